@@ -47,14 +47,15 @@ TEST(Mathf, RoundsHalvesToEven) {
     struct Case {
         float in;
         float out;
+        int outInt;
     };
-    const Case cases[] = {{0.5f, 0},     {1.5f, 2},    {2.5f, 2},     {3.5f, 4},   {-0.5f, 0},
-                          {-1.5f, -2},   {-2.5f, -2},  {127.5f, 128}, {2.4f, 2},   {2.6f, 3},
-                          {-2.6f, -3},   {0.49999997f, 0}, {-0.49999997f, 0}, {8388609.0f, 8388609.0f},
-                          {1e20f, 1e20f}};
+    const Case cases[] = {{0.5f, 0, 0},       {1.5f, 2, 2},         {2.5f, 2, 2},        {3.5f, 4, 4},
+                          {-0.5f, 0, 0},      {-1.5f, -2, -2},      {-2.5f, -2, -2},     {127.5f, 128, 128},
+                          {2.4f, 2, 2},       {2.6f, 3, 3},         {-2.6f, -3, -3},     {0.49999997f, 0, 0},
+                          {-0.49999997f, 0, 0}, {8388609.0f, 8388609.0f, 8388609}, {1e20f, 1e20f, INT_MAX}};
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.out) << c.in;
-        EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.out == 1e20f ? INT_MAX : c.out)) << c.in;
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.outInt) << c.in;
     }
 }
 
