@@ -52,16 +52,16 @@ std::optional<Rgb> ParseTagColor(std::string_view s) {
     };
     static constexpr std::array<Named, 11> kNames{{
         {"red", {255, 0, 0}},
-        {"green", {0, 255, 0}},
+        {"green", {0, 128, 0}},
         {"blue", {0, 0, 255}},
         {"white", {255, 255, 255}},
         {"black", {0, 0, 0}},
-        {"yellow", {255, 235, 4}},
+        {"yellow", {255, 255, 0}},
         {"cyan", {0, 255, 255}},
         {"magenta", {255, 0, 255}},
         {"grey", {128, 128, 128}},
         {"gray", {128, 128, 128}},
-        {"orange", {255, 128, 0}},
+        {"orange", {255, 165, 0}},
     }};
     for (const auto& n : kNames)
         if (EqualsNoCase(s, n.name)) return n.rgb;

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"<color=#f80>x</color>", "x", "\x1b[38;2;255;136;0mx\x1b[39m"},
         RichCase{"<color=#FF000080>x</color>", "x", "\x1b[38;2;255;0;0mx\x1b[39m"},
         RichCase{"<color=red>a</color>", "a", "\x1b[38;2;255;0;0ma\x1b[39m"},
+        RichCase{"<color=orange>a</color><color=yellow>b</color>", "ab",
+                 "\x1b[38;2;255;165;0ma\x1b[39m\x1b[38;2;255;255;0mb\x1b[39m"},
         RichCase{"<COLOR=Cyan>a</Color>", "a", "\x1b[38;2;0;255;255ma\x1b[39m"},
         RichCase{"<color=\"#000\">a</color>", "a", "\x1b[38;2;0;0;0ma\x1b[39m"},
         // Nested colours: closing the inner one brings back the outer.
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An unreadable colour is still a tag (stripped) but changes nothing.
         RichCase{"<color=#12>a</color>", "a", "a\x1b[39m"},
         // Unclosed tags reset at the end of the line.
-        RichCase{"<b><color=green>open", "open", "\x1b[1m\x1b[38;2;0;255;0mopen\x1b[0m"},
+        RichCase{"<b><color=green>open", "open", "\x1b[1m\x1b[38;2;0;128;0mopen\x1b[0m"},
         // Not our tags: left alone.
         RichCase{"a < b > c", "a < b > c", "a < b > c"},
         RichCase{"<size=3>x</size>", "<size=3>x</size>", "<size=3>x</size>"},
