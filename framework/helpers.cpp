@@ -189,12 +189,29 @@ std::string shortestText(T value) {
     return std::string(buf, fixed.ptr);
 }
 
+// Fixed-point text rounded half away from zero on the exact binary value (2.25 -> "2.3"), as
+// the managed platforms round; printf alone would round such ties to even.
 std::string fixedText(double value, int decimals) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::snprintf(buf, sizeof buf, "%.*f", decimals + 40, std::fabs(value));
     std::string s(buf);
+    const std::size_t point = s.find('.');
+    const bool up = s[point + 1 + static_cast<std::size_t>(decimals)] >= '5';
+    s.resize(decimals > 0 ? point + 1 + static_cast<std::size_t>(decimals) : point);
+    if (up) {
+        bool carry = true;
+        for (std::size_t i = s.size(); carry && i > 0; --i) {
+            char& digit = s[i - 1];
+            if (digit == '.') continue;
+            carry = digit == '9';
+            digit = carry ? '0' : static_cast<char>(digit + 1);
+        }
+        if (carry) s.insert(0, "1");  // 9.99 -> 10.0
+    }
     // "-0.00" reads as 0.
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    if (std::signbit(value) && s.find_first_not_of("0.") != std::string::npos) s.insert(0, "-");
     return s;
 }
 
