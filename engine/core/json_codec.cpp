@@ -1,0 +1,67 @@
+#include "engine/core/json_codec.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace detail {
+
+float ReadFloat(const Json& j, float fallback) {
+    return j.is_number() ? static_cast<float>(j.get<double>()) : fallback;
+}
+
+namespace {
+float At(const Json& j, std::size_t i, float fallback) { return i < j.size() ? ReadFloat(j[i], fallback) : fallback; }
+float Key(const Json& j, const char* k, float fallback) {
+    auto it = j.find(k);
+    return it == j.end() ? fallback : ReadFloat(*it, fallback);
+}
+}  // namespace
+
+// Vectors are written as {"x":..,"y":..,"z":..}; content may also use [x, y, z].
+Vector3 ReadVector3(const Json& j, Vector3 v) {
+    if (j.is_array()) return {At(j, 0, v.x), At(j, 1, v.y), At(j, 2, v.z)};
+    if (j.is_object()) return {Key(j, "x", v.x), Key(j, "y", v.y), Key(j, "z", v.z)};
+    return v;
+}
+
+Vector2 ReadVector2(const Json& j, Vector2 v) {
+    if (j.is_array()) return {At(j, 0, v.x), At(j, 1, v.y)};
+    if (j.is_object()) return {Key(j, "x", v.x), Key(j, "y", v.y)};
+    return v;
+}
+
+// Quaternions: {"x","y","z","w"} or [x, y, z, w]; three numbers are Euler angles in degrees.
+Quaternion ReadQuaternion(const Json& j, Quaternion q) {
+    if (j.is_array()) {
+        if (j.size() == 3) return Quaternion::Euler(At(j, 0, 0), At(j, 1, 0), At(j, 2, 0));
+        if (j.size() == 4) return Quaternion(At(j, 0, 0), At(j, 1, 0), At(j, 2, 0), At(j, 3, 1));
+        return q;
+    }
+    if (j.is_object()) {
+        if (!j.contains("w")) return Quaternion::Euler(Key(j, "x", 0), Key(j, "y", 0), Key(j, "z", 0));
+        return Quaternion(Key(j, "x", q.x), Key(j, "y", q.y), Key(j, "z", q.z), Key(j, "w", q.w));
+    }
+    return q;
+}
+
+// Colours: {"r","g","b","a"}, [r, g, b(, a)] or an HTML colour text such as "#ff8800".
+Color ReadColor(const Json& j, Color c) {
+    if (j.is_array()) return {At(j, 0, c.r), At(j, 1, c.g), At(j, 2, c.b), At(j, 3, 1)};
+    if (j.is_object()) return {Key(j, "r", c.r), Key(j, "g", c.g), Key(j, "b", c.b), Key(j, "a", c.a)};
+    if (j.is_string()) {
+        Color parsed;
+        if (ParseHtmlColor(j.get<std::string>(), parsed)) return parsed;
+    }
+    return c;
+}
+
+}  // namespace detail
+
+void JsonUtility::ParseObject(std::string_view text, Json& out) {
+    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw std::invalid_argument("not a JSON object");
+    out = std::move(j);
+}
+
+}  // namespace engine

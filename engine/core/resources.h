@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/json_codec.h"
+
+namespace engine {
+
+class TextAsset : public Object {
+public:
+    std::string text;
+};
+
+// A settings asset: plain reflected fields, loaded from "<path>.json" under the resources folder.
+class ScriptableObject : public Object {
+public:
+    template <class V_>
+    void Reflect(V_&) {}
+};
+
+// Content by resource path under content/resources: templates ("Prefabs/Characters/12" from
+// Prefabs/Characters/12.json), text ("HeroDesc" from HeroDesc.txt or .csv) and settings assets.
+// Loaded once and kept until the world is reset.
+class Resources {
+public:
+    static void SetRoot(std::filesystem::path root);
+    static const std::filesystem::path& Root();
+
+    static GameObject* LoadTemplate(std::string_view path);
+    static TextAsset* LoadText(std::string_view path);
+    template <class T>
+    static T* LoadAsset(std::string_view path);
+
+    template <class T>
+    static T* Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return LoadTemplate(path);
+        } else if constexpr (std::is_same_v<T, TextAsset>) {
+            return LoadText(path);
+        } else if constexpr (std::is_base_of_v<ScriptableObject, T>) {
+            return LoadAsset<T>(path);
+        } else {
+            // A component of a template, as in Load<BotController>("Prefabs/...").
+            GameObject* go = LoadTemplate(path);
+            return go ? go->GetComponent<T>() : nullptr;
+        }
+    }
+
+    // Path of a template object loaded by LoadTemplate, or empty.
+    static std::string PathOf(const GameObject* asset);
+    static void UnloadAll();
+
+    // Parsed JSON of "<path>.json", or null (with a warning) when missing or malformed.
+    static bool ReadJson(std::string_view path, Json& out);
+
+private:
+    static ScriptableObject* Cached(std::string_view path);
+    static void Keep(std::string_view path, std::unique_ptr<ScriptableObject> asset);
+};
+
+template <class T>
+T* Resources::LoadAsset(std::string_view path) {
+    if (auto* cached = Cached(path)) return dynamic_cast<T*>(cached);
+    Json j;
+    if (!ReadJson(path, j)) return nullptr;
+    auto asset = std::make_unique<T>();
+    asset->setName(std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1)));
+    ReadValue(j, *asset, nullptr);
+    T* raw = asset.get();
+    Keep(path, std::move(asset));
+    return raw;
+}
+
+}  // namespace engine

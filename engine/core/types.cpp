@@ -1,0 +1,40 @@
+#include "engine/core/types.h"
+
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+struct Registry {
+    std::vector<std::unique_ptr<TypeInfo>> all;
+    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+Registry& R() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void Types::Add(TypeInfo info) {
+    auto& r = R();
+    if (r.byName.count(info.name)) return;  // registering twice is harmless
+    auto p = std::make_unique<TypeInfo>(std::move(info));
+    r.byName[p->name] = p.get();
+    r.byType.emplace(p->type, p.get());
+    r.all.push_back(std::move(p));
+}
+
+const TypeInfo* Types::Find(std::string_view name) {
+    auto it = R().byName.find(std::string(name));
+    return it == R().byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Types::Of(const Component& c) {
+    auto it = R().byType.find(typeid(c));
+    return it == R().byType.end() ? nullptr : it->second;
+}
+
+void RegisterEngineTypes() { Types::Register<Transform>("Transform"); }
+
+}  // namespace engine

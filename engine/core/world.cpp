@@ -1,0 +1,515 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "engine/core/main_thread.h"
+#include "engine/core/reset.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "engine/core/types.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::vector<std::unique_ptr<GameObject>> owned;
+    std::vector<GameObject*> sceneObjects;  // every live non-asset object, in creation order
+    std::vector<Behaviour*> behaviours;     // in creation order; null once freed
+    std::vector<Object*> destroyQueue;
+    struct Delayed {
+        Ref<Object> target;
+        double at;
+    };
+    std::vector<Delayed> delayedDestroys;
+    int activeScene = 1;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::array<std::vector<std::function<void()>>, 6>& Hooks() {
+    static std::array<std::vector<std::function<void()>>, 6> hooks;
+    return hooks;
+}
+
+struct InvokeEntry {
+    Behaviour* owner;
+    std::weak_ptr<const void> token;
+    std::string name;
+    double at;
+    std::function<void()> fn;
+};
+std::vector<InvokeEntry>& Invokes() {
+    static std::vector<InvokeEntry> list;
+    return list;
+}
+
+std::unordered_map<int, Object*>& ObjectsById() {
+    static std::unordered_map<int, Object*> map;
+    return map;
+}
+
+}  // namespace
+
+// ---- object registry (for references by instance id) ----
+
+void RegisterObjectId(Object* o);
+void UnregisterObjectId(Object* o);
+void RegisterObjectId(Object* o) { ObjectsById()[o->GetInstanceID()] = o; }
+void UnregisterObjectId(Object* o) { ObjectsById().erase(o->GetInstanceID()); }
+Object* FindObjectById(int id) {
+    auto it = ObjectsById().find(id);
+    return it == ObjectsById().end() ? nullptr : it->second;
+}
+
+// ---- frame hooks ----
+
+void FrameHooks::Add(FramePhase phase, std::function<void()> fn) {
+    Hooks()[static_cast<std::size_t>(phase)].push_back(std::move(fn));
+}
+void FrameHooks::Run(FramePhase phase) {
+    for (auto& fn : Hooks()[static_cast<std::size_t>(phase)]) fn();
+}
+
+// ---- callbacks ----
+
+void World::Guard(const char* what, const Component* c, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string where = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
+        Log::Error(std::string("Exception in ") + what + " of " + where + ": " + e.what());
+    }
+}
+
+void World::CallAwakeEnable(Behaviour* b) {
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        World::Guard("Awake", b, [b] { b->Awake(); });
+    }
+    if (b->enabled() && !b->enableNotified_ && b->gameObject()->activeInHierarchy() && !b->destroyRequested()) {
+        b->enableNotified_ = true;
+        World::Guard("OnEnable", b, [b] { b->OnEnable(); });
+    }
+}
+void World::CallDisable(Behaviour* b) {
+    if (b->enableNotified_) {
+        b->enableNotified_ = false;
+        World::Guard("OnDisable", b, [b] { b->OnDisable(); });
+    }
+}
+
+void World::RegisterBehaviour(Behaviour* b) { S().behaviours.push_back(b); }
+
+// Activation runs parent first; each behaviour gets Awake (once) then OnEnable.
+void World::Activate(GameObject* go) {
+    if (go->asset_ || go->destroyRequested() || !go->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) CallAwakeEnable(b);
+    auto children = go->transform_->children_;
+    for (Transform* c : children)
+        if (c->gameObject()->activeSelf_) Activate(c->gameObject());
+}
+
+void World::Deactivate(GameObject* go) {
+    for (std::size_t i = 0; i < go->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+            CallDisable(b);
+            b->StopAllCoroutines();
+        }
+    auto children = go->transform_->children_;
+    for (Transform* c : children)
+        if (c->gameObject()->activeSelf_) Deactivate(c->gameObject());
+}
+
+// ---- objects ----
+
+GameObject* World::NewObject(std::string name, int scene) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    go->setName(std::move(name));
+    go->scene_ = scene;
+    go->asset_ = scene == kAssetScene;
+    GameObject* raw = go.get();
+    RegisterObjectId(raw);
+    auto t = std::make_unique<Transform>();
+    raw->transform_ = t.get();
+    raw->Attach(std::move(t));
+    S().owned.push_back(std::move(go));
+    if (!raw->asset_) S().sceneObjects.push_back(raw);
+    return raw;
+}
+
+const std::vector<GameObject*>& World::SceneObjects() { return S().sceneObjects; }
+std::vector<GameObject*> AllSceneObjects() { return World::SceneObjects(); }
+int World::ActiveScene() { return S().activeScene; }
+void World::SetActiveScene(int handle) { S().activeScene = handle; }
+
+void World::RequestDestroy(Object* o) {
+    if (!o || o->destroyRequested_) return;
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+        go->destroyRequested_ = true;
+        for (auto& c : go->components_) c->destroyRequested_ = true;
+        for (Transform* child : go->transform_->children_) RequestDestroy(child->gameObject());
+        S().destroyQueue.push_back(go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Warning("Destroying the transform component is not allowed; destroy the object instead");
+            return;
+        }
+        c->destroyRequested_ = true;
+        S().destroyQueue.push_back(c);
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    auto& s = S();
+    while (!s.destroyQueue.empty()) {
+        auto queue = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        // Callbacks first, for everything in this batch, so OnDestroy may still reach its neighbours.
+        for (Object* o : queue) {
+            auto visit = [](Component* c) {
+                if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                    CallDisable(b);
+                    b->StopAllCoroutines();
+                    b->CancelInvoke();
+                    if (b->awoken_) World::Guard("OnDestroy", b, [b] { b->OnDestroy(); });
+                }
+            };
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                for (std::size_t i = 0; i < go->components_.size(); ++i) visit(go->components_[i].get());
+            } else {
+                visit(static_cast<Component*>(o));
+            }
+        }
+        // Then free: components alone, then objects (children went into the queue with their parent).
+        std::vector<GameObject*> objects;
+        for (Object* o : queue) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                objects.push_back(go);
+            } else {
+                auto* c = static_cast<Component*>(o);
+                GameObject* owner = c->gameObject();
+                if (owner->destroyRequested_) continue;  // freed with its object
+                for (auto& b : s.behaviours)
+                    if (b == c) b = nullptr;
+                UnregisterObjectId(c);
+                std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+            }
+        }
+        for (GameObject* go : objects) {
+            if (go->transform_->parent_ && !go->transform_->parent_->gameObject()->destroyRequested_)
+                go->transform_->Detach();
+        }
+        if (!objects.empty()) {
+            std::erase_if(s.sceneObjects, [](GameObject* g) { return g->destroyRequested_; });
+            for (auto& b : s.behaviours)
+                if (b && b->gameObject()->destroyRequested_) b = nullptr;
+            for (GameObject* go : objects) {
+                UnregisterObjectId(go);
+                for (auto& c : go->components_) UnregisterObjectId(c.get());
+            }
+            std::erase_if(s.owned, [](const auto& p) { return p->destroyRequested_; });
+        }
+    }
+    std::erase(s.behaviours, static_cast<Behaviour*>(nullptr));
+}
+
+void World::DestroyScene(int handle) {
+    for (GameObject* go : S().sceneObjects)
+        if (go->scene_ == handle && !go->transform_->parent_) RequestDestroy(go);
+    ProcessDestroyQueue();
+}
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    if (delay > 0) {
+        S().delayedDestroys.push_back({Ref<Object>(object), Time::timeAsDouble() + delay});
+        return;
+    }
+    World::RequestDestroy(object);
+}
+
+void DontDestroyOnLoad(Object* object) {
+    GameObject* go = dynamic_cast<GameObject*>(object);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(object)) go = c->gameObject();
+    }
+    if (!go) return;
+    go = go->transform()->root()->gameObject();
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->scene_ = World::kPersistentScene;
+        for (Transform* c : g->transform()->children()) mark(c->gameObject());
+    };
+    mark(go);
+}
+
+// ---- frame loop ----
+
+namespace {
+template <class F>
+void ForEachBehaviour(F&& f) {
+    auto& list = S().behaviours;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (!b || b->destroyRequested() || !b->isActiveAndEnabled()) continue;
+        f(b);
+    }
+}
+
+void RunInvokes() {
+    auto& list = Invokes();
+    const double now = Time::timeAsDouble();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        if (!list[i].fn || list[i].at > now + 1e-5) continue;
+        if (list[i].token.expired() || list[i].owner->destroyRequested()) {
+            list[i].fn = nullptr;
+            continue;
+        }
+        auto fn = std::move(list[i].fn);
+        list[i].fn = nullptr;
+        Behaviour* owner = list[i].owner;
+        World::Guard("a delayed call", owner, fn);
+    }
+    std::erase_if(list, [](const InvokeEntry& e) { return !e.fn; });
+}
+
+void RunDelayedDestroys() {
+    auto& list = S().delayedDestroys;
+    const double now = Time::timeAsDouble();
+    std::vector<Object*> due;
+    std::erase_if(list, [&](const State::Delayed& d) {
+        if (!d.target) return true;
+        if (d.at > now + 1e-5) return false;
+        due.push_back(d.target.get());
+        return true;
+    });
+    for (Object* o : due) World::RequestDestroy(o);
+}
+}  // namespace
+
+void World::Step(double realDelta) {
+    Time::Internal::BeginFrame(realDelta);
+    MainThread::Drain();
+    FrameHooks::Run(FramePhase::Input);
+
+    while (Time::Internal::FixedStepDue()) {
+        Time::Internal::BeginFixedStep();
+        ForEachBehaviour([](Behaviour* b) { World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); }); });
+        FrameHooks::Run(FramePhase::PhysicsStep);
+        Routines::Pass(Routines::Phase::FixedUpdate);
+        Time::Internal::EndFixedStep();
+    }
+
+    ForEachBehaviour([](Behaviour* b) {
+        if (!b->started_) {
+            b->started_ = true;
+            World::Guard("Start", b, [b] { b->Start(); });
+        }
+    });
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_) World::Guard("Update", b, [b] { b->Update(); });
+    });
+    Routines::Pass(Routines::Phase::Update);
+    RunInvokes();
+    FrameHooks::Run(FramePhase::AfterUpdate);
+    ForEachBehaviour([](Behaviour* b) {
+        if (b->started_) World::Guard("LateUpdate", b, [b] { b->LateUpdate(); });
+    });
+    FrameHooks::Run(FramePhase::AfterLateUpdate);
+    FrameHooks::Run(FramePhase::Render);
+    Routines::Pass(Routines::Phase::EndOfFrame);
+    FrameHooks::Run(FramePhase::EndOfFrame);
+
+    RunDelayedDestroys();
+    ProcessDestroyQueue();
+    SceneManager::Internal::ProcessPending();
+}
+
+void World::ApplicationPause(bool paused) {
+    ForEachBehaviour([paused](Behaviour* b) { World::Guard("OnApplicationPause", b, [=] { b->OnApplicationPause(paused); }); });
+}
+
+void World::ApplicationQuit() {
+    ForEachBehaviour([](Behaviour* b) { World::Guard("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); }); });
+}
+
+void World::Reset() {
+    auto& s = S();
+    for (GameObject* go : s.sceneObjects)
+        if (!go->transform_->parent_) RequestDestroy(go);
+    ProcessDestroyQueue();
+    Resources::UnloadAll();
+    Invokes().clear();
+    s.delayedDestroys.clear();
+    s.activeScene = 1;
+    ResetStatics();
+}
+
+// ---- GameObject ----
+
+GameObject* GameObject::Create(std::string name) { return World::NewObject(std::move(name), World::ActiveScene()); }
+
+GameObject::~GameObject() {
+    // Children before parents is not guaranteed here; unlink so no transform points at freed memory.
+    if (transform_) {
+        for (Transform* c : transform_->children_) c->parent_ = nullptr;
+        if (transform_->parent_) std::erase(transform_->parent_->children_, transform_);
+    }
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (value == activeSelf_) return;
+    const bool wasActive = activeInHierarchy();
+    activeSelf_ = value;
+    const bool nowActive = activeInHierarchy();
+    if (asset_ || wasActive == nowActive) return;
+    if (nowActive) {
+        World::Activate(this);
+    } else {
+        // Deactivation of the subtree: callbacks as if each part became inactive.
+        activeSelf_ = true;
+        World::Deactivate(this);
+        activeSelf_ = false;
+    }
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    c->gameObject_ = this;
+    Component* raw = c.get();
+    if (raw != transform_) RegisterObjectId(raw);
+    components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && !asset_) World::RegisterBehaviour(b);
+    return raw;
+}
+
+Component* World::AttachComponent(GameObject* go, std::unique_ptr<Component> c) { return go->Attach(std::move(c)); }
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = Attach(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && !asset_ && activeInHierarchy()) World::CallAwakeEnable(b);
+    return raw;
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    const TypeInfo* info = Types::Find(typeName);
+    if (!info) {
+        Log::Error("Unknown component type: " + std::string(typeName));
+        return nullptr;
+    }
+    return AddComponent(info->create());
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (GameObject* go : S().sceneObjects)
+        if (go->activeInHierarchy() && !go->destroyRequested() && go->name() == name) return go;
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* go : S().sceneObjects)
+        if (go->activeInHierarchy() && !go->destroyRequested() && go->tag_ == tag) return go;
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for (GameObject* go : S().sceneObjects)
+        if (go->activeInHierarchy() && !go->destroyRequested() && go->tag_ == tag) out.push_back(go);
+    return out;
+}
+
+// ---- Component / Behaviour ----
+
+Component::~Component() = default;
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+Behaviour::~Behaviour() {
+    Routines::StopAll(this);
+    std::erase_if(Invokes(), [this](const InvokeEntry& e) { return e.owner == this; });
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && !gameObject()->isAsset() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::setEnabled(bool value) {
+    if (value == enabled_) return;
+    enabled_ = value;
+    if (!gameObject() || gameObject()->isAsset() || !gameObject()->activeInHierarchy()) return;
+    if (value)
+        World::CallAwakeEnable(this);
+    else
+        World::CallDisable(this);
+}
+
+CoroutineHandle Behaviour::StartCoroutine(Coroutine routine) {
+    if (!gameObject() || !gameObject()->activeInHierarchy() || destroyRequested()) {
+        Log::Warning("Coroutine couldn't be started because the game object '" +
+                     (gameObject() ? gameObject()->name() : std::string()) + "' is inactive!");
+        return {};
+    }
+    return CoroutineHandle(Routines::Start(this, std::move(routine)));
+}
+
+void Behaviour::StopCoroutine(const CoroutineHandle& routine) {
+    if (routine.state() && routine.state()->owner == this) Routines::Stop(routine.state());
+}
+
+void Behaviour::StopAllCoroutines() { Routines::StopAll(this); }
+
+void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) {
+    Invokes().push_back({this, lifeToken(), std::move(name), Time::timeAsDouble() + (delay > 0 ? delay : 0), std::move(fn)});
+}
+
+void Behaviour::CancelInvoke() {
+    for (auto& e : Invokes())
+        if (e.owner == this) e.fn = nullptr;
+}
+
+void Behaviour::CancelInvoke(std::string_view name) {
+    for (auto& e : Invokes())
+        if (e.owner == this && e.name == name) e.fn = nullptr;
+}
+
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return std::any_of(Invokes().begin(), Invokes().end(),
+                       [&](const InvokeEntry& e) { return e.owner == this && e.fn && e.name == name; });
+}
+
+bool Behaviour::IsInvoking() const {
+    return std::any_of(Invokes().begin(), Invokes().end(), [&](const InvokeEntry& e) { return e.owner == this && e.fn; });
+}
+
+}  // namespace engine
+
+namespace engine {
+void GameObject::ActivationChanged(bool nowActive) {
+    if (asset_) return;
+    if (nowActive) {
+        World::Activate(this);
+    } else {
+        const bool self = activeSelf_;
+        activeSelf_ = true;
+        World::Deactivate(this);
+        activeSelf_ = self;
+    }
+}
+}  // namespace engine

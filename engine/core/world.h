@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/json_codec.h"
+
+namespace engine {
+
+// Points of the frame at which engine modules (input, physics, tweens, drawing) do their work.
+enum class FramePhase { Input, PhysicsStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame };
+
+class FrameHooks {
+public:
+    static void Add(FramePhase phase, std::function<void()> fn);
+    static void Run(FramePhase phase);
+};
+
+// The scene graph and the frame loop. One frame: input, physics steps for the elapsed game time
+// (each: FixedUpdate, physics, routines waiting for it), Start of new behaviours, Update, routines
+// and delayed calls, tweens, LateUpdate, drawing, end-of-frame routines, deferred destruction and
+// scene changes.
+class World {
+public:
+    static void Step(double realDelta);
+    // Destroys every object (with their callbacks), drops loaded resources, then resets all statics.
+    static void Reset();
+
+    static void ApplicationPause(bool paused);
+    static void ApplicationQuit();
+
+    static GameObject* NewObject(std::string name, int scene);
+    static const std::vector<GameObject*>& SceneObjects();
+    static int ActiveScene();
+    static void SetActiveScene(int handle);
+    static constexpr int kPersistentScene = -1;
+    static constexpr int kAssetScene = -2;
+
+    // Destruction now, with callbacks; only for the end of a scene or a world reset.
+    static void DestroyScene(int handle);
+    static void ProcessDestroyQueue();
+
+    // Runs `fn` as an engine callback: an exception is logged and the frame goes on.
+    static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
+
+    // Build and copy hierarchies (templates, scenes, Instantiate).
+    struct BuildOptions {
+        int scene = 0;
+        Transform* parent = nullptr;
+        bool callLifecycle = true;
+    };
+    static GameObject* Build(const Json& node, const BuildOptions& options);
+    // A scene's root objects; references may name any of them by path ("Canvas/Button").
+    static std::vector<GameObject*> BuildScene(const Json& objects, int scene);
+    static OrderedJson Serialize(const GameObject* root);
+    // For builders: attach without callbacks, then activate the finished tree.
+    static Component* AttachComponent(GameObject* go, std::unique_ptr<Component> c);
+    static void ActivateObject(GameObject* go) { Activate(go); }
+
+    static void RequestDestroy(Object* o);
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    static void RegisterBehaviour(Behaviour* b);
+    static void CallAwakeEnable(Behaviour* b);
+    static void CallDisable(Behaviour* b);
+    static void Activate(GameObject* go);
+    static void Deactivate(GameObject* go);
+};
+
+Object* FindObjectById(int id);
+
+}  // namespace engine

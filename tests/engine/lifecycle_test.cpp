@@ -1,0 +1,202 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Probe : public Behaviour {
+public:
+    std::string label = "p";
+    Ref<GameObject> other;
+    Ref<Probe> peer;
+    int counter = 0;
+    ENGINE_FIELDS_WITH_BASE(Behaviour, label, other, peer, counter)
+
+    void Awake() override { calls.push_back(label + ".Awake"); }
+    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+    void Start() override { calls.push_back(label + ".Start"); }
+    void Update() override { calls.push_back(label + ".Update"); }
+    void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        Types::Register<Probe>("Probe");
+        calls.clear();
+    }
+    static GameObject* FromJson(const char* text) {
+        return World::Build(Json::parse(text), {World::ActiveScene(), nullptr, true});
+    }
+};
+
+TEST_F(LifecycleTest, InstantiationCallsAwakeEnableThenStartBeforeFirstUpdate) {
+    GameObject* go = FromJson(R"({"name":"A","components":[{"type":"Probe","label":"a"},{"type":"Probe","label":"b"}]})");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                                               "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsAwokenOnFirstActivationOnly) {
+    GameObject* go = FromJson(R"({"name":"A","active":false,"components":[{"type":"Probe","label":"a"}]})");
+    EXPECT_TRUE(calls.empty());
+    Step();
+    EXPECT_TRUE(calls.empty());
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = FromJson(R"({"name":"A","components":[{"type":"Probe","label":"a"}]})");
+    Ref<GameObject> ref(go);
+    Step();
+    calls.clear();
+    Destroy(go);
+    EXPECT_TRUE(ref);  // still there for the rest of the frame
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
+    GameObject* go = GameObject::Create("A");
+    Ref<GameObject> ref(go);
+    Destroy(go, 0.5f);
+    Advance(0.45);
+    EXPECT_TRUE(ref);
+    Advance(0.05);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, CopyResolvesReferencesInsideTheTemplate) {
+    GameObject* go = FromJson(R"({"name":"Root","components":[{"type":"Probe","label":"r","other":{"ref":"Child"},
+        "peer":{"ref":"Child","component":"Probe"}}],
+        "children":[{"name":"Child","components":[{"type":"Probe","label":"c","counter":7}]}]})");
+    Probe* root = go->GetComponent<Probe>();
+    ASSERT_TRUE(root->other);
+    EXPECT_EQ(root->other->name(), "Child");
+    ASSERT_TRUE(root->peer);
+    EXPECT_EQ(root->peer->counter, 7);
+
+    GameObject* copy = Instantiate(go);
+    Probe* copyRoot = copy->GetComponent<Probe>();
+    EXPECT_EQ(copy->name(), "Root(Clone)");
+    ASSERT_TRUE(copyRoot->other);
+    EXPECT_NE(copyRoot->other.get(), root->other.get());
+    EXPECT_EQ(copyRoot->other.get(), copy->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(copyRoot->peer.get(), copy->transform()->GetChild(0)->gameObject()->GetComponent<Probe>());
+}
+
+TEST_F(LifecycleTest, CopyKeepsReferencesToOutsideObjects) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* go = FromJson(R"({"name":"Root","components":[{"type":"Probe"}]})");
+    go->GetComponent<Probe>()->other = outside;
+    GameObject* copy = Instantiate(go, Vector3(1, 2, 3), Quaternion::identity());
+    EXPECT_EQ(copy->GetComponent<Probe>()->other.get(), outside);
+    EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 3));
+}
+
+class Timed : public Behaviour {
+public:
+    std::vector<std::pair<std::string, float>> log;
+    Coroutine GameTime() {
+        co_await WaitForSeconds{0.5f};
+        log.push_back({"game", Time::time()});
+    }
+    Coroutine RealTime() {
+        co_await WaitForSecondsRealtime{0.5f};
+        log.push_back({"real", Time::realtimeSinceStartup()});
+    }
+    Coroutine Forever() {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back({"tick", Time::time()});
+        }
+    }
+};
+
+TEST_F(LifecycleTest, GameTimeWaitsStandStillUnderTimeScaleZeroRealTimeWaitsDoNot) {
+    GameObject* go = GameObject::Create("T");
+    auto* t = go->AddComponent<Timed>();
+    Time::setTimeScale(0);
+    t->StartCoroutine(t->GameTime());
+    t->StartCoroutine(t->RealTime());
+    Advance(1.0);
+    ASSERT_EQ(t->log.size(), 1u);
+    EXPECT_EQ(t->log[0].first, "real");
+    EXPECT_NEAR(t->log[0].second, 0.5, 1e-4);
+    Time::setTimeScale(1);
+    Advance(0.5);
+    ASSERT_EQ(t->log.size(), 2u);
+    EXPECT_EQ(t->log[1].first, "game");
+}
+
+TEST_F(LifecycleTest, WaitsLandOnTheFrameTheirTimeIsReached) {
+    GameObject* go = GameObject::Create("T");
+    auto* t = go->AddComponent<Timed>();
+    t->StartCoroutine(t->GameTime());
+    Step(29);
+    EXPECT_TRUE(t->log.empty());
+    Step(1);
+    ASSERT_EQ(t->log.size(), 1u);
+    EXPECT_NEAR(t->log[0].second, 0.5, 1e-4);
+}
+
+TEST_F(LifecycleTest, DeactivationStopsRoutinesButNotDelayedCalls) {
+    GameObject* go = GameObject::Create("T");
+    auto* t = go->AddComponent<Timed>();
+    int invoked = 0;
+    t->StartCoroutine(t->Forever());
+    t->Invoke("Later", 0.1f, [&] { ++invoked; });
+    Step(2);
+    EXPECT_EQ(t->log.size(), 2u);
+    t->StopAllCoroutines();
+    Step(10);
+    EXPECT_EQ(t->log.size(), 2u);
+    EXPECT_EQ(invoked, 1);
+
+    t->StartCoroutine(t->Forever());
+    go->SetActive(false);
+    go->SetActive(true);
+    Step(3);
+    EXPECT_EQ(t->log.size(), 2u);
+}
+
+TEST_F(LifecycleTest, TemplatesLoadFromResourcesOnceAndCopyOnInstantiate) {
+    auto dir = std::filesystem::temp_directory_path() / "cellbound_res_test";
+    std::filesystem::create_directories(dir / "Prefabs");
+    {
+        std::ofstream(dir / "Prefabs" / "Thing.json") << R"({"name":"Thing","components":[{"type":"Probe","label":"t"}]})";
+    }
+    Resources::SetRoot(dir);
+    GameObject* tpl = Resources::Load<GameObject>("Prefabs/Thing");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isAsset());
+    EXPECT_EQ(Resources::Load<GameObject>("Prefabs/Thing"), tpl);
+    EXPECT_TRUE(calls.empty());  // templates are never called back
+    GameObject* copy = Instantiate(tpl);
+    EXPECT_FALSE(copy->isAsset());
+    EXPECT_EQ(calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(Resources::Load<GameObject>("../etc/passwd"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
