@@ -35,6 +35,12 @@ const TypeInfo* Types::Of(const Component& c) {
     return it == R().byType.end() ? nullptr : it->second;
 }
 
-void RegisterEngineTypes() { Types::Register<Transform>("Transform"); }
+// Component types and frame hooks of the engine's modules; runs once per process.
+void RegisterEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Types::Register<Transform>("Transform");
+}
 
 }  // namespace engine
