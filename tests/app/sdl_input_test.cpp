@@ -45,6 +45,10 @@ struct SizeCase {
     int x, y;                  // SDL window coordinates
     float screenX, screenY;    // expected, y up
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.m.windowW << "x" << c.m.windowH << " (" << c.m.pixelW << "x" << c.m.pixelH << " px) at " << c.x << ","
+        << c.y;
+}
 
 class PointerAtWindowSize : public SdlInputTest, public ::testing::WithParamInterface<SizeCase> {};
 

@@ -89,6 +89,7 @@ struct BadCase {
     const char* json;
     const char* mentions;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.json; }
 class BadSound : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadSound, IsAClearError) {

@@ -21,6 +21,7 @@ struct ParseCase {
     const char* input;
     const char* expected;
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.input; }
 
 class RichTextParse : public ::testing::TestWithParam<ParseCase> {};
 

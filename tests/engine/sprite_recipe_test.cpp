@@ -105,6 +105,7 @@ struct BadCase {
     const char* json;
     const char* mentions;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.json; }
 class BadRecipe : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadRecipe, IsAClearError) {
