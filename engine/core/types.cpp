@@ -1,5 +1,10 @@
 #include "engine/core/types.h"
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+
 #include <unordered_map>
 
 namespace engine {
@@ -41,6 +46,11 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    Types::Register<Camera>("Camera");
+    Types::Register<BoxCollider>("BoxCollider");
+    Types::Register<SphereCollider>("SphereCollider");
+    Types::Register<Rigidbody>("Rigidbody");
+    FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
 }
 
 }  // namespace engine
