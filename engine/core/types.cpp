@@ -1,11 +1,11 @@
 #include "engine/core/types.h"
 
+#include <unordered_map>
+
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-
-#include <unordered_map>
 
 namespace engine {
 

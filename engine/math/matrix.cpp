@@ -132,7 +132,9 @@ Cofactors Compute(const Matrix4x4& mat) {
 }
 }  // namespace
 
-float Matrix4x4::determinant() const { return static_cast<float>(Compute(*this).det); }
+float Matrix4x4::determinant() const {
+    return static_cast<float>(Compute(*this).det);
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     const Cofactors c = Compute(*this);

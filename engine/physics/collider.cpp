@@ -13,21 +13,33 @@ std::vector<Collider*>& Registry() {
     static auto* list = new std::vector<Collider*>();
     return *list;
 }
-Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 }  // namespace
 
 namespace detail {
-const std::vector<Collider*>& AllColliders() { return Registry(); }
-bool ColliderUsable(const Collider* c) { return c->isActiveAndEnabled() && !c->destroyRequested(); }
+const std::vector<Collider*>& AllColliders() {
+    return Registry();
+}
+bool ColliderUsable(const Collider* c) {
+    return c->isActiveAndEnabled() && !c->destroyRequested();
+}
 }  // namespace detail
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() {
+    Registry().push_back(this);
+}
 Collider::Collider(const Collider& other) : Behaviour(other), isTrigger_(other.isTrigger_) {
     Registry().push_back(this);
 }
-Collider::~Collider() { std::erase(Registry(), this); }
+Collider::~Collider() {
+    std::erase(Registry(), this);
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject() ? GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject() ? GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!gameObject() || ray.direction == Vector3::zero() || !(maxDistance >= 0)) return false;
@@ -55,7 +67,8 @@ Bounds BoxCollider::bounds() const {
     Vector3 c, half;
     Quaternion r;
     WorldBox(c, r, half);
-    const Vector3 ax = Abs(r * Vector3::right()), ay = Abs(r * Vector3::up()), az = Abs(r * Vector3::forward());
+    const Vector3 ax = Abs(r * Vector3::right()), ay = Abs(r * Vector3::up()),
+                  az = Abs(r * Vector3::forward());
     Bounds b;
     b.center = c;
     b.extents = ax * half.x + ay * half.y + az * half.z;

@@ -23,7 +23,7 @@ struct RaycastHit {
 };
 
 class Collider : public Behaviour {
-public:
+  public:
     Collider();
     Collider(const Collider& other);
     ~Collider() override;
@@ -44,18 +44,18 @@ public:
         v_("isTrigger", isTrigger_);
     }
 
-protected:
+  protected:
     // Entry distance along the ray (unit direction) and the surface normal there.
     virtual bool Intersect(const Ray& ray, float& distance, Vector3& normal) const = 0;
 
-private:
+  private:
     bool isTrigger_ = false;
 };
 
 // A box of `size` around `center`, both in the object's local space, so it turns and scales with
 // the object.
 class BoxCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void setCenter(const Vector3& c) { center_ = c; }
     Vector3 size() const { return size_; }
@@ -69,10 +69,10 @@ public:
         v_("size", size_);
     }
 
-protected:
+  protected:
     bool Intersect(const Ray& ray, float& distance, Vector3& normal) const override;
 
-private:
+  private:
     void WorldBox(Vector3& c, Quaternion& r, Vector3& half) const;
     Vector3 center_;
     Vector3 size_ = Vector3::one();
@@ -80,7 +80,7 @@ private:
 
 // A sphere around `center` (local space); its radius grows with the object's largest scale axis.
 class SphereCollider : public Collider {
-public:
+  public:
     Vector3 center() const { return center_; }
     void setCenter(const Vector3& c) { center_ = c; }
     float radius() const { return radius_; }
@@ -94,10 +94,10 @@ public:
         v_("radius", radius_);
     }
 
-protected:
+  protected:
     bool Intersect(const Ray& ray, float& distance, Vector3& normal) const override;
 
-private:
+  private:
     float WorldRadius() const;
     Vector3 center_;
     float radius_ = 0.5f;

@@ -95,7 +95,9 @@ int LayerMask::NameToLayer(std::string_view name) {
         if (S().layerNames[i] == name) return i;
     return -1;
 }
-std::string LayerMask::LayerToName(int layer) { return layer < 0 || layer > 31 ? std::string() : S().layerNames[layer]; }
+std::string LayerMask::LayerToName(int layer) {
+    return layer < 0 || layer > 31 ? std::string() : S().layerNames[layer];
+}
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     unsigned mask = 0;
     for (std::string_view n : names)
@@ -108,10 +110,18 @@ void LayerMask::SetLayerName(int layer, std::string name) {
 
 // ---- settings ----
 
-Vector3 Physics::gravity() { return S().gravity; }
-void Physics::setGravity(const Vector3& g) { S().gravity = g; }
-bool Physics::queriesHitTriggers() { return S().queriesHitTriggers; }
-void Physics::setQueriesHitTriggers(bool value) { S().queriesHitTriggers = value; }
+Vector3 Physics::gravity() {
+    return S().gravity;
+}
+void Physics::setGravity(const Vector3& g) {
+    S().gravity = g;
+}
+bool Physics::queriesHitTriggers() {
+    return S().queriesHitTriggers;
+}
+void Physics::setQueriesHitTriggers(bool value) {
+    S().queriesHitTriggers = value;
+}
 
 // ---- ray casts ----
 

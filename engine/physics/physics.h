@@ -15,7 +15,7 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 // Object layers 0..31 by name. The built-in names are "Default" (0), "TransparentFX" (1),
 // "Ignore Raycast" (2), "Water" (4) and "UI" (5); a project names others with SetLayerName.
 class LayerMask {
-public:
+  public:
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
     // "" for an unnamed or out-of-range layer.
@@ -26,7 +26,7 @@ public:
 };
 
 class Physics {
-public:
+  public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = ~0;
@@ -43,15 +43,16 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+    static bool Raycast(const Ray& ray, float maxDistance = Mathf::Infinity,
+                        int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                         float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray enters, nearest first.
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = Mathf::Infinity,
-                                              int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // One physics step of `step` seconds; the frame loop runs it after each step's FixedUpdate.
     static void Simulate(float step);

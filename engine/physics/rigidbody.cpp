@@ -13,10 +13,14 @@ std::vector<Rigidbody*>& Registry() {
 }  // namespace
 
 namespace detail {
-const std::vector<Rigidbody*>& AllRigidbodies() { return Registry(); }
+const std::vector<Rigidbody*>& AllRigidbodies() {
+    return Registry();
+}
 }  // namespace detail
 
-Rigidbody::Rigidbody() { Registry().push_back(this); }
+Rigidbody::Rigidbody() {
+    Registry().push_back(this);
+}
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
       velocity_(other.velocity_),
@@ -29,7 +33,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       constraints_(other.constraints_) {
     Registry().push_back(this);
 }
-Rigidbody::~Rigidbody() { std::erase(Registry(), this); }
+Rigidbody::~Rigidbody() {
+    std::erase(Registry(), this);
+}
 
 void Rigidbody::setConstraints(RigidbodyConstraints c) {
     constraints_ = c;

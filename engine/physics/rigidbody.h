@@ -30,13 +30,16 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
     return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+    return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                             static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 // Whether every axis of `flags` is frozen in `c`.
-constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags) { return (c & flags) == flags; }
+constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (c & flags) == flags;
+}
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
@@ -76,7 +79,7 @@ public:
         v_("constraints", constraints_);
     }
 
-private:
+  private:
     friend class Physics;
     void ApplyConstraints();
 

@@ -14,10 +14,14 @@ std::vector<Camera*>& Registry() {
     static auto* list = new std::vector<Camera*>();
     return *list;
 }
-bool Usable(const Camera* c) { return c->isActiveAndEnabled() && !c->destroyRequested(); }
+bool Usable(const Camera* c) {
+    return c->isActiveAndEnabled() && !c->destroyRequested();
+}
 }  // namespace
 
-Camera::Camera() { Registry().push_back(this); }
+Camera::Camera() {
+    Registry().push_back(this);
+}
 Camera::Camera(const Camera& other)
     : Behaviour(other),
       fieldOfView_(other.fieldOfView_),
@@ -30,7 +34,9 @@ Camera::Camera(const Camera& other)
       aspectOverride_(other.aspectOverride_) {
     Registry().push_back(this);
 }
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
 
 Camera* Camera::main() {
     for (Camera* c : Registry())
@@ -49,8 +55,12 @@ float Camera::aspect() const {
     if (aspectOverride_ > 0) return aspectOverride_;
     return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Matrix4x4 world = Matrix4x4::TRS(transform()->position(), transform()->rotation(), Vector3::one());
@@ -94,8 +104,12 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
     return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
 }
-Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const { return ViewportToWorldPoint(ScreenToViewportPoint(p)); }
-Vector3 Camera::WorldToScreenPoint(const Vector3& w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(p));
+}
+Vector3 Camera::WorldToScreenPoint(const Vector3& w) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(w));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& v) const {
     const Vector3 origin = ViewportToWorldPoint({v.x, v.y, nearClipPlane_});
@@ -104,6 +118,8 @@ Ray Camera::ViewportPointToRay(const Vector3& v) const {
     return Ray(origin, ViewportToWorldPoint({v.x, v.y, 1}) - transform()->position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& p) const { return ViewportPointToRay(ScreenToViewportPoint(p)); }
+Ray Camera::ScreenPointToRay(const Vector3& p) const {
+    return ViewportPointToRay(ScreenToViewportPoint(p));
+}
 
 }  // namespace engine

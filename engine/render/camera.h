@@ -13,7 +13,7 @@
 namespace engine {
 
 class Camera : public Behaviour {
-public:
+  public:
     Camera();
     Camera(const Camera& other);
     ~Camera() override;
@@ -78,7 +78,7 @@ public:
         v_("depth", depth_);
     }
 
-private:
+  private:
     // Half extents of the view at distance 1 (perspective) or absolute (orthographic).
     Vector2 HalfExtents() const;
 

@@ -1,9 +1,10 @@
+#include "engine/render/camera.h"
+
 #include <cmath>
 
 #include "engine/core/application.h"
 #include "engine/math/matrix.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -17,7 +18,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tol = 1e-4
 }
 
 class CameraTest : public testing_support::WorldTest {
-protected:
+  protected:
     void SetUp() override {
         WorldTest::SetUp();
         Screen::SetSize(1080, 1920);
@@ -69,7 +70,8 @@ TEST_F(CameraTest, RayThroughScreenCentreRunsAlongForwardFromTheNearPlane) {
     const Vector3 eulers[] = {{0, 0, 0}, {40, 0, 0}, {30, 135, 10}, {-60, -20, 0}};
     for (bool ortho : {false, true}) {
         for (const Vector3& e : eulers) {
-            SCOPED_TRACE(testing::Message() << "ortho " << ortho << " euler " << e.x << "," << e.y << "," << e.z);
+            SCOPED_TRACE(testing::Message()
+                         << "ortho " << ortho << " euler " << e.x << "," << e.y << "," << e.z);
             Camera* cam = MakeCamera({0, 16, -20}, e);
             cam->setOrthographic(ortho);
             const Ray ray = cam->ScreenPointToRay({540, 960, 0});
@@ -104,7 +106,8 @@ TEST_F(CameraTest, WorldToScreenPointInvertsScreenToWorldPoint) {
             const Vector3 s = cam->WorldToScreenPoint(p);
             ExpectNear(cam->ScreenToWorldPoint(s), p, 2e-3f);
             // z is the depth along the camera's forward axis.
-            EXPECT_NEAR(s.z, Vector3::Dot(p - cam->transform()->position(), cam->transform()->forward()), 1e-3f);
+            EXPECT_NEAR(s.z, Vector3::Dot(p - cam->transform()->position(), cam->transform()->forward()),
+                        1e-3f);
         }
         Destroy(cam->gameObject());
     }

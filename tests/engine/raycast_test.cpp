@@ -14,9 +14,9 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tol = 1e-4
 }
 
 class RaycastTest : public testing_support::WorldTest {
-protected:
-    static BoxCollider* Box(const Vector3& pos, const Vector3& euler = {}, const Vector3& scale = Vector3::one(),
-                            const char* name = "Box") {
+  protected:
+    static BoxCollider* Box(const Vector3& pos, const Vector3& euler = {},
+                            const Vector3& scale = Vector3::one(), const char* name = "Box") {
         GameObject* go = GameObject::Create(name);
         go->transform()->setPosition(pos);
         go->transform()->setEulerAngles(euler);
@@ -61,7 +61,8 @@ TEST_F(RaycastTest, RotatedAndScaledBoxesAreHitOnTheirSurface) {
         box->setSize(c.size);
         const Vector3 middle = box->transform()->TransformPoint(c.center);
         for (const Vector3& o : origins) {
-            SCOPED_TRACE(testing::Message() << "euler " << c.euler.y << " origin " << o.x << "," << o.y << "," << o.z);
+            SCOPED_TRACE(testing::Message()
+                         << "euler " << c.euler.y << " origin " << o.x << "," << o.y << "," << o.z);
             const Ray ray(at + o, middle - (at + o));
             RaycastHit hit;
             ASSERT_TRUE(Physics::Raycast(ray, hit));
@@ -114,11 +115,11 @@ TEST_F(RaycastTest, MissesAndRaysStartingInside) {
     Box({0, 0, 10});
     BoxCollider* beyond = Box({0, 0, 20});
     RaycastHit hit;
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), hit));      // pointing away
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0.51f, 0}, {0, 0, 1}), hit));   // parallel, just above
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0}), hit));       // no direction
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, -1));   // negative length
-    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0.2f, 0, 1}), hit));    // passes beside both
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), hit));     // pointing away
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0.51f, 0}, {0, 0, 1}), hit));  // parallel, just above
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0}), hit));      // no direction
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, -1));  // negative length
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0.2f, 0, 1}), hit));   // passes beside both
     // From inside the first box only the second is found.
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 10}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, beyond);
@@ -191,7 +192,8 @@ TEST_F(RaycastTest, DisabledInactiveDestroyedAndTriggerColliders) {
     EXPECT_FALSE(Physics::Raycast(ray, hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
                                   QueryTriggerInteraction::Ignore));
     Step();
-    EXPECT_TRUE(Physics::RaycastAll(ray, Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore).empty());
+    EXPECT_TRUE(Physics::RaycastAll(ray, Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore)
+                    .empty());
 }
 
 TEST_F(RaycastTest, ResetRestoresTriggerQueriesAndGravity) {
@@ -235,9 +237,10 @@ TEST_F(RaycastTest, SphereScalesWithItsLargestAxis) {
 }
 
 TEST_F(RaycastTest, CollidersFromTemplates) {
-    GameObject* go = World::Build(Json::parse(R"({"name":"Cell","tag":"GridCell","position":[0,0,5],"components":[
+    GameObject* go =
+        World::Build(Json::parse(R"({"name":"Cell","tag":"GridCell","position":[0,0,5],"components":[
             {"type":"BoxCollider","isTrigger":true,"center":{"x":0,"y":1,"z":0},"size":{"x":2,"y":2,"z":2}}]})"),
-                                  {World::ActiveScene(), nullptr, true});
+                     {World::ActiveScene(), nullptr, true});
     auto* box = go->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger());

@@ -16,7 +16,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tol = 1e-4
 
 // Counts physics steps, and can steer its body the way a homing bullet does.
 class StepProbe : public Behaviour {
-public:
+  public:
     int steps = 0;
     Vector3 steer;
     bool steering = false;
@@ -27,7 +27,7 @@ public:
 };
 
 class RigidbodyTest : public testing_support::WorldTest {
-protected:
+  protected:
     static Rigidbody* Body(const Vector3& pos, bool withCollider = false) {
         GameObject* go = GameObject::Create("Body");
         go->transform()->setPosition(pos);
@@ -57,7 +57,8 @@ TEST_F(RigidbodyTest, VelocityMovesBodyOneStepLengthPerPhysicsStep) {
     }
     for (int frame = 10; frame < 300; ++frame) {
         Step();
-        ASSERT_EQ(probe->steps, static_cast<int>(std::floor(Time::time() / 0.02 + 1e-4))) << "frame " << frame + 1;
+        ASSERT_EQ(probe->steps, static_cast<int>(std::floor(Time::time() / 0.02 + 1e-4)))
+            << "frame " << frame + 1;
         ExpectNear(rb->position(), Vector3(1, 2, 3) + v * (0.02f * static_cast<float>(probe->steps)), 2e-3f);
     }
     EXPECT_EQ(probe->steps, 250);  // 5 s
