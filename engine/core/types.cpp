@@ -2,6 +2,11 @@
 
 #include <unordered_map>
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +46,11 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    Types::Register<Camera>("Camera");
+    Types::Register<BoxCollider>("BoxCollider");
+    Types::Register<SphereCollider>("SphereCollider");
+    Types::Register<Rigidbody>("Rigidbody");
+    FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
 }
 
 }  // namespace engine
