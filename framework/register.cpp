@@ -1,6 +1,7 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/pool.h"
 #include "framework/timing.h"
 
 namespace Tavo {
@@ -10,6 +11,8 @@ void RegisterFrameworkTypes() {
     if (done) return;
     done = true;
     engine::Types::Register<Scheduler>("Tavo.Scheduler");
+    engine::Types::Register<PoolManager>("Tavo.PoolManager");
+    engine::Types::Register<::PoolEvent>("PoolEvent");
 }
 
 }  // namespace Tavo
