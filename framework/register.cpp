@@ -2,6 +2,7 @@
 
 #include "engine/core/types.h"
 #include "framework/pool.h"
+#include "framework/save_file.h"
 #include "framework/timing.h"
 
 namespace Tavo {
@@ -10,6 +11,7 @@ void RegisterFrameworkTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::Types::Register<FileDelegate>("Tavo.FileDelegate");
     engine::Types::Register<Scheduler>("Tavo.Scheduler");
     engine::Types::Register<PoolManager>("Tavo.PoolManager");
     engine::Types::Register<::PoolEvent>("PoolEvent");
