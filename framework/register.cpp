@@ -1,6 +1,7 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/player_prefs.h"
 #include "framework/pool.h"
 #include "framework/save_file.h"
 #include "framework/timing.h"
@@ -15,6 +16,7 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<Scheduler>("Tavo.Scheduler");
     engine::Types::Register<PoolManager>("Tavo.PoolManager");
     engine::Types::Register<::PoolEvent>("PoolEvent");
+    engine::Types::Register<::PlayerPrefsDemo>("PlayerPrefsDemo");
 }
 
 }  // namespace Tavo
