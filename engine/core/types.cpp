@@ -2,6 +2,10 @@
 
 #include <unordered_map>
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +45,8 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    // Tweens run after the per-frame callbacks, routines and delayed calls.
+    FrameHooks::Add(FramePhase::AfterUpdate, [] { DOTween::ManualUpdate(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 }  // namespace engine
