@@ -136,7 +136,7 @@ Tween DOShakeScale(Transform* t, float duration, float strength, int vibrato, fl
             const Vector3 from = i == 0 ? Vector3() : pts[static_cast<std::size_t>(i - 1)];
             const Vector3 to = pts[static_cast<std::size_t>(i)];
             const float k = std::clamp(at - static_cast<float>(i), 0.0f, 1.0f);
-            r->setLocalScale(shake->base + from + (to - from) * k);
+            r->setLocalScale(k >= 1 ? shake->base + to : shake->base + from + (to - from) * k);
         },
         1.0f, duration);
     return tw.SetEase(Ease::Linear).SetTarget(t);

@@ -95,7 +95,10 @@ Core* Find(Id id) {
     if (id == 0) return nullptr;
     auto& owned = R().owned;
     auto it = owned.find(id);
-    if (it == owned.end() || it->second->killed) return nullptr;
+    if (it == owned.end()) return nullptr;
+    // A tween inside a killed sequence ends with it.
+    for (const Core* p = it->second.get(); p; p = p->parent)
+        if (p->killed) return nullptr;
     return it->second.get();
 }
 // Only tweens the library runs itself may be controlled from outside.
@@ -304,7 +307,10 @@ struct SequenceCore : Core {
     double seekTime = 0;  // where the children were last put, on the sequence's own timeline
 
     void Render(double localTime, int) override {
-        const double to = duration > 0 ? EaseAt(static_cast<float>(localTime / duration)) * duration : 0.0;
+        double to = localTime;
+        // Linear (the default) maps time to itself; skipping it keeps the timeline free of rounding.
+        if (duration <= 0) to = 0;
+        else if (customEase || ease != Ease::Linear) to = EaseAt(static_cast<float>(localTime / duration)) * duration;
         Seek(to);
     }
     void Seek(double to) {
