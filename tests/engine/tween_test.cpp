@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/log/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "support/world_fixture.h"
@@ -352,11 +353,19 @@ TEST_F(TweenTest, OnCompleteMayStartTheNextTween) {
 }
 
 TEST_F(TweenTest, ExceptionInACallbackIsLoggedAndTheTweenGoesOn) {
+    LogCapture log;
     int completes = 0;
     DOMoveX(t, 1, 0.1f).OnUpdate([] { throw std::runtime_error("boom"); }).OnComplete([&] { ++completes; });
+    // A getter that throws ends its own tween only.
+    float v = 0;
+    Tween bad = DOTween::To([]() -> float { throw std::runtime_error("no value"); }, [&](float x) { v = x; }, 1.0f, 1);
     Advance(0.2);
     EXPECT_EQ(completes, 1);
     EXPECT_EQ(t->position().x, 1);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "boom"), 6u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no value"));
 }
 
 // ---- kill, complete, pause ----
@@ -616,6 +625,30 @@ TEST_F(TweenTest, SequenceLoopsRestartAndYoyo) {
         EXPECT_NEAR(t->position().x, 4, kTol);
         EXPECT_EQ(callbacks, c.callbacks);
     }
+}
+
+TEST_F(TweenTest, NestedSequenceAndLoopingChildKeepTheirPlaceOnTheTimeline) {
+    Transform* other = GameObject::Create("Other")->transform();
+    Sequence inner = DOTween::Sequence()
+                         .Append(DOMoveY(other, 2, 0.5f).SetEase(Ease::Linear))
+                         .Append(DOMoveY(other, 0, 0.5f).SetEase(Ease::Linear));
+    Sequence outer = DOTween::Sequence()
+                         .Append(DOMoveX(t, 4, 0.25f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo))
+                         .Append(inner);
+    EXPECT_NEAR(outer.Duration(), 1.5f, 1e-6);
+    Advance(0.25);
+    EXPECT_NEAR(t->position().x, 4, kTol);
+    Advance(0.25);
+    EXPECT_NEAR(t->position().x, 0, kTol);
+    EXPECT_NEAR(other->position().y, 0, kTol);
+    Advance(0.5);  // 1 s: the inner sequence's first move is done
+    EXPECT_NEAR(other->position().y, 2, kTol);
+    Advance(0.25);
+    EXPECT_NEAR(other->position().y, 1, kTol);
+    Advance(0.25);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FALSE(inner.IsActive());
+    EXPECT_NEAR(other->position().y, 0, kTol);
 }
 
 TEST_F(TweenTest, KilledSequenceStopsItsChildrenAndChildHandlesAreNotControllable) {
