@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ void RegisterEngineTypes() {
     Types::Register<SphereCollider>("SphereCollider");
     Types::Register<Rigidbody>("Rigidbody");
     FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
+    // Tweens run after the per-frame callbacks, routines and delayed calls.
+    FrameHooks::Add(FramePhase::AfterUpdate, [] { DOTween::ManualUpdate(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 }  // namespace engine
