@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/audio/audio_source.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +43,7 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    Types::Register<AudioSource>("AudioSource");
 }
 
 }  // namespace engine
