@@ -1,6 +1,7 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/save_file.h"
 #include "framework/timing.h"
 
 namespace Tavo {
@@ -10,6 +11,7 @@ void RegisterFrameworkTypes() {
     if (done) return;
     done = true;
     engine::Types::Register<Scheduler>("Tavo.Scheduler");
+    engine::Types::Register<FileDelegate>("Tavo.FileDelegate");
 }
 
 }  // namespace Tavo
