@@ -1,6 +1,7 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/audio.h"
 #include "framework/save_file.h"
 #include "framework/timing.h"
 
@@ -12,6 +13,9 @@ void RegisterFrameworkTypes() {
     done = true;
     engine::Types::Register<Scheduler>("Tavo.Scheduler");
     engine::Types::Register<FileDelegate>("Tavo.FileDelegate");
+    engine::Types::Register<AudioInitiator>("Tavo.AudioInitiator");
+    engine::Types::Register<::AudioState>("AudioState");
+    engine::Types::Register<::MusicState>("MusicState");
 }
 
 }  // namespace Tavo
