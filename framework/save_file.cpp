@@ -32,7 +32,10 @@ DeviceState& DS() {
     return s;
 }
 // Resources drops its assets on a world reset, so the pointer goes with them.
-const engine::ResetHook deviceReset([] { DS().loaded = nullptr; });
+const engine::ResetHook deviceReset([] {
+    DS().loaded = nullptr;
+    DS().fallback.reset();
+});
 
 // ---- FileDelegate ----
 

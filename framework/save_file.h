@@ -213,7 +213,7 @@ public:
 };
 // Steps of an open after the path is built: the worker, the registration, the log line.
 void Open(const std::string& path, const std::shared_ptr<Record>& record);
-// Writes json_ (computed on the worker) to path in the device's current form.
+// Writes json() (computed on the worker) to path in the form the device asks for.
 void Save(const std::string& path, const std::function<std::string()>& json, const Device& device);
 
 template <class T>

@@ -3,6 +3,10 @@
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -44,6 +48,11 @@ void RegisterEngineTypes() {
     done = true;
     Types::Register<Transform>("Transform");
     Types::Register<AudioSource>("AudioSource");
+    Types::Register<Camera>("Camera");
+    Types::Register<BoxCollider>("BoxCollider");
+    Types::Register<SphereCollider>("SphereCollider");
+    Types::Register<Rigidbody>("Rigidbody");
+    FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
 }
 
 }  // namespace engine
