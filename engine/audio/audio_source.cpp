@@ -29,6 +29,8 @@ void AudioSource::setClip(AudioClip* c) {
     if (clip_.get() == c) return;
     // A new clip ends the old one; one-shots carry on.
     hasMain_ = false;
+    if (mainVoice_ && groupOutput_ == output && output) output->mixer().Stop(mainVoice_);
+    mainVoice_ = 0;
     clip_ = c;
     Changed();
 }
@@ -139,6 +141,24 @@ void AudioSource::setTime(float seconds) {
 
 // ---- requests ----
 
+Mixer::GroupId AudioSource::Group() {
+    if (!output) return 0;
+    if (groupOutput_ != output) {
+        groupOutput_ = output;
+        mainVoice_ = 0;
+        group_ = output->mixer().CreateGroup();
+        Changed();
+    }
+    return group_;
+}
+
+void AudioSource::ReleaseGroup() {
+    if (groupOutput_ && groupOutput_ == output) groupOutput_->mixer().ReleaseGroup(group_);
+    groupOutput_ = nullptr;
+    group_ = 0;
+    mainVoice_ = 0;
+}
+
 void AudioSource::Record(AudioEventKind kind, AudioClip* c, float volumeScale) {
     AudioEvent e;
     e.kind = kind;
@@ -152,11 +172,31 @@ void AudioSource::Record(AudioEventKind kind, AudioClip* c, float volumeScale) {
     e.at = Now();
     events_.push_back(e);
     while (events_.size() > kMaxEvents) events_.pop_front();
-    if (output) output->OnEvent(*this, events_.back());
+    if (!output) return;
+    const Mixer::GroupId group = Group();
+    Mixer& mixer = output->mixer();
+    Changed();  // the group follows the source: volume, mute, and pause as it now stands
+    switch (kind) {
+        case AudioEventKind::Play:
+            if (mainVoice_) mixer.Stop(mainVoice_);
+            mainVoice_ = c ? mixer.Play(c->Samples(mixer.sampleRate()), 1, loop_, group) : 0;
+            break;
+        case AudioEventKind::PlayOneShot: mixer.PlayOneShot(c->Samples(mixer.sampleRate()), volumeScale, group); break;
+        case AudioEventKind::Pause:
+        case AudioEventKind::UnPause: break;
+        case AudioEventKind::Stop:
+            mixer.StopGroup(group);
+            mainVoice_ = 0;
+            break;
+    }
 }
 
 void AudioSource::Changed() {
-    if (output) output->OnSourceChanged(*this);
+    if (!output || groupOutput_ != output) return;
+    Mixer& mixer = output->mixer();
+    mixer.SetGroupVolume(group_, volume_);
+    mixer.SetGroupMute(group_, mute_);
+    mixer.SetGroupPaused(group_, paused_);
 }
 
 void AudioSource::Play() {
@@ -235,8 +275,6 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::OnDestroy() {
-    if (output) output->OnSourceDestroyed(*this);
-}
+void AudioSource::OnDestroy() { ReleaseGroup(); }
 
 }  // namespace engine

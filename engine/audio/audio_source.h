@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -12,8 +13,7 @@ class AudioSource;
 
 enum class AudioEventKind { Play, PlayOneShot, Pause, UnPause, Stop };
 
-// One request made of a source, as it was asked. Tests read these; the output backend gets each
-// one as it happens.
+// One request made of a source, as it was asked; tests and tools read them.
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
     Ref<AudioClip> clip;    // Play: the source's clip; PlayOneShot: the clip passed in
@@ -24,18 +24,6 @@ struct AudioEvent {
     bool loop = false;
     bool mute = false;
     double at = 0;          // real-time clock of the world when asked
-};
-
-// Where sources become audible. The app installs its mixer here; with none (tests, headless
-// runs) sources only keep time and record. Called on the main thread.
-class AudioOutput {
-public:
-    virtual ~AudioOutput() = default;
-    virtual void OnEvent(const AudioSource& source, const AudioEvent& event) = 0;
-    // Volume, mute, pitch, pan, loop, clip or position changed on a source that may be sounding.
-    virtual void OnSourceChanged(const AudioSource& source) { (void)source; }
-    // The source is going away: drop its voices.
-    virtual void OnSourceDestroyed(const AudioSource& source) { (void)source; }
 };
 
 // Plays clips on its object. Play starts the source's own clip (again from the start, or from
@@ -100,7 +88,10 @@ public:
     const std::deque<AudioEvent>& events() const { return events_; }
     void ClearEvents() { events_.clear(); }
 
-    // The process's audio backend; null until the app installs one.
+    // The process's audio backend; null until the app installs one (tests, headless runs), and
+    // then sources only keep time and record. With one, each source plays into a mixer group of
+    // its own that carries its volume, mute and pause; pitch, pan and the 3D settings are kept
+    // but not heard. The backend outlives every source or is unset before it goes.
     static void SetOutput(AudioOutput* output);
     static AudioOutput* Output();
 
@@ -141,6 +132,9 @@ private:
     void Record(AudioEventKind kind, AudioClip* clip, float volumeScale);
     void Changed();
     void Clamp();
+    // The mixer group of this source in the current backend, made on first use; 0 without one.
+    Mixer::GroupId Group();
+    void ReleaseGroup();
 
     Ref<AudioClip> clip_;
     std::string outputAudioMixerGroup_;
@@ -162,6 +156,9 @@ private:
     Voice main_;
     std::vector<Voice> oneShots_;
     std::deque<AudioEvent> events_;
+    AudioOutput* groupOutput_ = nullptr;  // the backend that holds group_
+    Mixer::GroupId group_ = 0;
+    Mixer::VoiceId mainVoice_ = 0;
 };
 
 }  // namespace engine

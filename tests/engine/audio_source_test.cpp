@@ -1,5 +1,7 @@
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,19 +17,9 @@ using namespace engine;
 namespace {
 
 // Two tones: 0..0.25 and 0.2..0.5, so the clip is 0.5 s long.
-const char* kHalfSecond = R"({"recipe":{"volume":0.8,"tones":[
-    {"wave":"square","start":0,"duration":0.25,"frequency":880},
-    {"wave":"noise","start":0.2,"duration":0.3,"volume":0.5,"envelope":{"attack":0,"release":0.1}}]}})";
-
-class RecordingOutput : public AudioOutput {
-public:
-    std::vector<std::string> log;
-    void OnEvent(const AudioSource& s, const AudioEvent& e) override {
-        log.push_back(s.gameObject()->name() + " event " + std::to_string(static_cast<int>(e.kind)) + " " + e.clipName);
-    }
-    void OnSourceChanged(const AudioSource& s) override { log.push_back(s.gameObject()->name() + " changed"); }
-    void OnSourceDestroyed(const AudioSource& s) override { log.push_back(s.gameObject()->name() + " destroyed"); }
-};
+const char* kHalfSecond = R"({"volume":0.8,"tones":[
+    {"wave":"square","start":0,"duration":0.25,"freq":880},
+    {"wave":"noise","start":0.2,"duration":0.3,"freq":4000,"volume":0.5,"envelope":{"attack":0,"release":0.1}}]})";
 
 class AudioSourceTest : public testing_support::WorldTest {
 protected:
@@ -62,50 +54,34 @@ TEST_F(AudioSourceTest, ClipLoadsOnceByPathWithItsLength) {
     EXPECT_EQ(clip->name(), "Half");
     EXPECT_EQ(clip->resourcePath(), "Audio/Half");
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-    ASSERT_EQ(clip->recipe.tones.size(), 2u);
-    EXPECT_EQ(clip->recipe.tones[1].wave, "noise");
-    EXPECT_FLOAT_EQ(clip->recipe.tones[1].envelope.release, 0.1f);
-    EXPECT_FLOAT_EQ(clip->recipe.tones[1].envelope.sustain, 1.0f);  // default kept
+    ASSERT_EQ(clip->recipe().tones.size(), 2u);
+    EXPECT_EQ(clip->recipe().tones[1].wave, Wave::Noise);
+    // Synthesized once per rate, at the clip's length.
+    ClipPtr samples = clip->Samples(8000);
+    ASSERT_TRUE(samples);
+    EXPECT_EQ(samples->samples.size(), 4000u);
+    EXPECT_EQ(clip->Samples(8000), samples);
 
     LogCapture log;
     EXPECT_EQ(AudioClip::LoadByPath("Audio/Nothing"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Audio/Nothing"));
 }
 
-TEST_F(AudioSourceTest, BadTonesAreLeftOutWithAnError) {
-    Write("Audio/Bad.json", R"({"recipe":{"tones":[
-        {"wave":"sine","duration":0.1},
-        {"wave":"kazoo","duration":0.1},
-        {"wave":"sine","duration":-1},
-        {"wave":"saw","duration":2,"envelope":{"sustain":3}},
-        {"wave":"noise","start":0.1,"duration":0.3,"frequency":0}]}})");
+TEST_F(AudioSourceTest, BadRecipeIsNoClip) {
+    Write("Audio/Bad.json", R"({"tones":[{"wave":"kazoo","duration":0.1}]})");
     LogCapture log;
-    AudioClip* clip = AudioClip::LoadByPath("Audio/Bad");
-    ASSERT_NE(clip, nullptr);
-    ASSERT_EQ(clip->recipe.tones.size(), 2u);
-    EXPECT_FLOAT_EQ(clip->length(), 0.4f);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "tone 1 left out: unknown wave \"kazoo\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "tone 2 left out: duration"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "tone 3 left out: envelope sustain"));
-    EXPECT_TRUE(clip->recipe.Problem().empty());
+    EXPECT_EQ(AudioClip::LoadByPath("Audio/Bad"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sound clip \"Audio/Bad\""));
+    // Mended on disk, it loads on the next try.
+    Write("Audio/Bad.json", R"({"tones":[{"wave":"saw","duration":0.1}]})");
+    ASSERT_NE(AudioClip::LoadByPath("Audio/Bad"), nullptr);
 }
 
-TEST_F(AudioSourceTest, SampleClipLengthAndEnvelope) {
-    AudioClip* clip = AudioClip::Create("beep", std::vector<float>(44100, 0.f), 2, 22050);
-    EXPECT_EQ(clip->samplesPerChannel(), 22050);
-    EXPECT_FLOAT_EQ(clip->length(), 1.0f);
-
-    SoundEnvelope env{0.1f, 0.1f, 0.5f, 0.2f};
-    EXPECT_FLOAT_EQ(env.LevelAt(0.05f, 1), 0.5f);   // half way up the attack
-    EXPECT_FLOAT_EQ(env.LevelAt(0.15f, 1), 0.75f);  // half way down the decay
-    EXPECT_FLOAT_EQ(env.LevelAt(0.5f, 1), 0.5f);    // sustain
-    EXPECT_FLOAT_EQ(env.LevelAt(0.9f, 1), 0.25f);   // half way through the release
-    EXPECT_FLOAT_EQ(env.LevelAt(1.0f, 1), 0.0f);
-    SoundTone glide;
-    glide.frequency = 400;
-    glide.frequencyEnd = 200;
-    glide.duration = 1;
-    EXPECT_FLOAT_EQ(glide.FrequencyAt(0.5f), 300);
+TEST_F(AudioSourceTest, SampleClipKeepsItsRate) {
+    AudioClip* clip = AudioClip::Create("beep", std::vector<float>(11025, 0.f), 22050);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    EXPECT_EQ(clip->Samples(48000)->sampleRate, 22050);
+    EXPECT_TRUE(clip->resourcePath().empty());
 }
 
 TEST_F(AudioSourceTest, PlayKeepsTimeUntilTheClipEnds) {
@@ -162,7 +138,10 @@ TEST_F(AudioSourceTest, LoopPitchAndTimeScale) {
 
 TEST_F(AudioSourceTest, OneShotsOverlapAndAreRecorded) {
     AudioSource* s = NewSource();
-    AudioClip* shortClip = AudioClip::Create("tick", SoundRecipe{1, {SoundTone{"sine", 0, 0.1f, 440, 0, 1, {}}}});
+    SoundRecipe tick;
+    tick.tones.push_back(Tone{});
+    tick.tones.back().duration = 0.1f;
+    AudioClip* shortClip = AudioClip::Create("tick", tick);
     s->setVolume(0.8f);
     s->PlayOneShot(Half(), 1);
     Advance(0.1);
@@ -272,7 +251,7 @@ TEST_F(AudioSourceTest, TemplateFieldsNameTheClipByPath) {
     EXPECT_NE(json.find("\"clip\":\"Audio/Half\""), std::string::npos) << json;
 
     // A clip made at run time is named by id, so a copy still finds it.
-    AudioClip* made = AudioClip::Create("made", std::vector<float>(100, 0.f), 1, 1000);
+    AudioClip* made = AudioClip::Create("made", std::vector<float>(100, 0.f), 1000);
     s->setClip(made);
     EXPECT_EQ(Instantiate(box)->GetComponent<AudioSource>()->clip(), made);
 
@@ -306,17 +285,47 @@ TEST_F(AudioSourceTest, SettersClampToTheirRanges) {
     EXPECT_EQ(s->priority(), 256);
 }
 
-TEST_F(AudioSourceTest, OutputHearsEveryRequestChangeAndRemoval) {
-    RecordingOutput out;
+TEST_F(AudioSourceTest, WithABackendSourcesPlayIntoTheirOwnMixerGroup) {
+    NullAudioOutput out(8000, 1);
     AudioSource::SetOutput(&out);
-    AudioSource* s = NewSource("Horn");
-    s->PlayOneShot(Half(), 0.5f);
-    s->setMute(true);
-    s->setMute(true);  // no change, no call
-    Destroy(s->gameObject());
+    Mixer& mixer = out.mixer();
+    AudioSource* a = NewSource("A");
+    AudioSource* b = NewSource("B");
+    a->setClip(Half());
+    a->setLoop(true);
+    a->Play();
+    b->PlayOneShot(Half(), 0.5f);
+    b->PlayOneShot(Half(), 0.5f);
+    EXPECT_EQ(mixer.activeVoices(), 3);
+
+    // Muting one source silences only its voices; both keep playing.
+    a->setMute(true);
+    std::vector<float> heard = out.Render(400);
+    float peak = 0;
+    for (float v : heard) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.0f);
+    b->setMute(true);
+    heard = out.Render(400);
+    for (float v : heard) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(mixer.activeVoices(), 3);
+
+    // Stop ends a source's voices, one-shots included; destruction frees its group.
+    b->Stop();
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    a->Pause();
+    out.Advance(1.0);
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    a->Stop();
+    a->Play();  // a stopped, paused source plays again
+    a->setMute(false);
+    heard = out.Render(400);
+    peak = 0;
+    for (float v : heard) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.0f);
+    Destroy(a->gameObject());
     Step();
-    // Destruction disables first, which stops what was sounding.
-    EXPECT_EQ(out.log, (std::vector<std::string>{"Horn event 1 Half", "Horn changed", "Horn event 4 ", "Horn destroyed"}));
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    AudioSource::SetOutput(nullptr);
 }
 
 }  // namespace

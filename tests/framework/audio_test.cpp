@@ -24,7 +24,7 @@ using Tavo::AudioList;
 
 namespace {
 
-const char* kClip = R"({"recipe":{"tones":[{"wave":"sine","duration":0.2}]}})";
+const char* kClip = R"({"tones":[{"wave":"sine","duration":0.2}]})";
 
 class AudioServiceTest : public testing_support::WorldTest {
 protected:
@@ -108,7 +108,7 @@ TEST_F(AudioServiceTest, EveryShippedKeyPlaysItsClipAsAOneShot) {
         const auto& last = Audio::soundEffect()->events().back();
         ASSERT_TRUE(last.clip) << Tavo::ToString(keys[i]);
         EXPECT_GT(last.clip->length(), 0) << Tavo::ToString(keys[i]);
-        EXPECT_FALSE(last.clip->recipe.tones.empty());
+        EXPECT_FALSE(last.clip->recipe().tones.empty());
     }
     EXPECT_EQ(OneShots(), expected);
     // The music clip is assigned and set to loop, but nothing starts it.
