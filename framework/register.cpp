@@ -1,6 +1,7 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/audio.h"
 #include "framework/player_prefs.h"
 #include "framework/pool.h"
 #include "framework/save_file.h"
@@ -17,6 +18,9 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<PoolManager>("Tavo.PoolManager");
     engine::Types::Register<::PoolEvent>("PoolEvent");
     engine::Types::Register<::PlayerPrefsDemo>("PlayerPrefsDemo");
+    engine::Types::Register<AudioInitiator>("Tavo.AudioInitiator");
+    engine::Types::Register<::AudioState>("AudioState");
+    engine::Types::Register<::MusicState>("MusicState");
 }
 
 }  // namespace Tavo

@@ -14,12 +14,12 @@
 
 namespace engine {
 
-struct AudioClip {
+struct SampleClip {
     int sampleRate = 48000;
     std::vector<float> samples;  // mono, -1 .. 1
     double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
-using ClipPtr = std::shared_ptr<const AudioClip>;
+using ClipPtr = std::shared_ptr<const SampleClip>;
 
 class Mixer {
 public:

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +56,14 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class T>
 struct IsStringMap<std::map<std::string, T>> : std::true_type {};
+
+// Assets named in JSON by their resource path, as a plain string ("Audio/ButtonClick"), so
+// settings assets and templates can point at them and copies keep them.
+template <class T>
+concept PathLoadable = requires(std::string_view path, const T& t) {
+    { T::LoadByPath(path) } -> std::convertible_to<T*>;
+    { t.resourcePath() } -> std::convertible_to<std::string>;
+};
 
 template <class T>
 void ReadValue(const Json& j, T& v, RefScope* scope);
@@ -136,8 +146,17 @@ void ReadValue(const Json& j, T& v, RefScope* scope) {
         v = detail::ReadColor32(j, v);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        if (j.is_null()) v = nullptr;
-        else if (scope) v = detail::AsTarget<Target>(scope->Resolve(j));
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if constexpr (PathLoadable<Target>) {
+            if (j.is_string()) {
+                v = Target::LoadByPath(j.get<std::string>());
+                return;
+            }
+        }
+        if (scope) v = detail::AsTarget<Target>(scope->Resolve(j));
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         if (!j.is_array()) return;
         if constexpr (IsVector<T>::value) v.resize(j.size());
@@ -189,6 +208,9 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
     } else if constexpr (IsRef<T>::value) {
         auto* target = v.get();
         if (!target) return nullptr;
+        if constexpr (PathLoadable<typename IsRef<T>::Target>) {
+            if (!target->resourcePath().empty()) return target->resourcePath();
+        }
         if (scope) return scope->Encode(target);
         return OrderedJson{{"instanceID", static_cast<const Object*>(target)->GetInstanceID()}};
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {

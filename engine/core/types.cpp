@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -47,6 +48,7 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    Types::Register<AudioSource>("AudioSource");
     Types::Register<Camera>("Camera");
     Types::Register<BoxCollider>("BoxCollider");
     Types::Register<SphereCollider>("SphereCollider");

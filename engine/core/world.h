@@ -72,5 +72,8 @@ private:
 };
 
 Object* FindObjectById(int id);
+// Objects outside the scene graph (sound clips and other assets) that references may name by id.
+void RegisterObjectId(Object* o);
+void UnregisterObjectId(Object* o);
 
 }  // namespace engine

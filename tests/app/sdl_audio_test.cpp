@@ -37,7 +37,7 @@ protected:
     }
 
     ClipPtr Beep() const {
-        auto clip = std::make_shared<AudioClip>();
+        auto clip = std::make_shared<SampleClip>();
         clip->sampleRate = out->mixer().sampleRate();
         clip->samples = Synthesize(
             ParseSoundRecipe(R"({"tones": [{"freq": 880, "duration": 0.15, "wave": "square", "volume": 0.5}]})"),

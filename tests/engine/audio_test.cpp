@@ -124,14 +124,14 @@ TEST(SoundRecipe, ToneDefaultsComeFromTheRecipe) {
 // --- Mixer ---
 
 ClipPtr Constant(float value, int frames, int rate = kRate) {
-    auto c = std::make_shared<AudioClip>();
+    auto c = std::make_shared<SampleClip>();
     c->sampleRate = rate;
     c->samples.assign(static_cast<size_t>(frames), value);
     return c;
 }
 
 ClipPtr Ramp(int frames) {
-    auto c = std::make_shared<AudioClip>();
+    auto c = std::make_shared<SampleClip>();
     c->sampleRate = kRate;
     for (int i = 0; i < frames; ++i) c->samples.push_back(static_cast<float>(i) / frames);
     return c;
@@ -216,13 +216,13 @@ TEST_F(MixerTest, PauseHoldsPlaceAndLoopsWrapUntilStopped) {
     mixer.ReleaseGroup(g);
     EXPECT_FALSE(mixer.IsPlaying(inGroup));
     EXPECT_EQ(mixer.Play(ramp, 1, false, g), 0u);  // released groups take no more voices
-    EXPECT_EQ(mixer.Play(std::make_shared<AudioClip>()), 0u);
+    EXPECT_EQ(mixer.Play(std::make_shared<SampleClip>()), 0u);
     EXPECT_EQ(mixer.Play(nullptr), 0u);
 }
 
 TEST_F(MixerTest, ClipsAtOtherRatesAreResampled) {
     // A 24 kHz clip lasts twice as many 48 kHz frames, halfway values interpolated.
-    auto c = std::make_shared<AudioClip>();
+    auto c = std::make_shared<SampleClip>();
     c->sampleRate = kRate / 2;
     c->samples = {0, 1, 0, 1};
     mixer.PlayOneShot(c);
