@@ -113,6 +113,7 @@ private:
     friend class GameObject;
     friend class World;
     void Detach();
+    void AdoptFrom(Transform& old);
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

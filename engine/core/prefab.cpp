@@ -191,11 +191,18 @@ struct Builder {
             go->SetActive(false);
         }
         if (parent) go->transform()->SetParent(parent, false);
-        Transform* t = go->transform();
-        if (auto it = node.find("transform"); it != node.end()) {
-            JsonReader r{*it, nullptr};
-            t->Reflect(r);
+        if (auto it = node.find("transform"); it != node.end() && it->is_object()) {
+            // A transform of another type (a rect transform) replaces the plain one.
+            std::string type = it->value("type", std::string("Transform"));
+            const TypeInfo* info = Types::Find(type);
+            if (!info) {
+                Log::Error("Unknown transform type \"" + type + "\" on " + go->name());
+            } else {
+                if (type != "Transform") World::AttachComponent(go, info->create());
+                info->read(*go->transform(), *it, nullptr);
+            }
         }
+        Transform* t = go->transform();
         if (auto it = node.find("position"); it != node.end()) t->setLocalPosition(detail::ReadVector3(*it, {}));
         if (auto it = node.find("rotation"); it != node.end())
             t->setLocalRotation(detail::ReadQuaternion(*it, Quaternion::identity()));

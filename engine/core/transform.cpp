@@ -83,6 +83,18 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
     if (target) LookAt(target->position(), worldUp);
 }
 
+void Transform::AdoptFrom(Transform& old) {
+    localPosition_ = old.localPosition_;
+    localRotation_ = old.localRotation_;
+    localScale_ = old.localScale_;
+    parent_ = old.parent_;
+    if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &old, this);
+    children_ = std::move(old.children_);
+    old.children_.clear();
+    old.parent_ = nullptr;
+    for (Transform* c : children_) c->parent_ = this;
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

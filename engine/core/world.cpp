@@ -393,6 +393,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     if (raw != transform_) RegisterObjectId(raw);
+    if (auto* t = dynamic_cast<Transform*>(raw); t && transform_ && t != transform_) {
+        // A second transform (a rect transform) replaces the first, keeping its place and values.
+        t->AdoptFrom(*transform_);
+        UnregisterObjectId(transform_);
+        transform_ = t;
+        components_.front() = std::move(c);
+        return raw;
+    }
     components_.push_back(std::move(c));
     if (auto* b = dynamic_cast<Behaviour*>(raw); b && !asset_) World::RegisterBehaviour(b);
     return raw;

@@ -270,3 +270,40 @@ TEST_F(LifecycleTest, AnExceptionEndsOnlyItsCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+class WideTransform : public Transform {
+public:
+    float width = 1;
+    ENGINE_FIELDS_WITH_BASE(Transform, width)
+};
+
+TEST_F(LifecycleTest, ADerivedTransformReplacesThePlainOneAndSurvivesCopies) {
+    Types::Register<WideTransform>("TestWideTransform");
+    GameObject* go = FromJson(R"({"name":"Root","children":[{"name":"Panel","position":[1,2,3],
+        "transform":{"type":"TestWideTransform","width":5},"children":[{"name":"Label"}]}]})");
+    Transform* panel = go->transform()->Find("Panel");
+    auto* wide = dynamic_cast<WideTransform*>(panel);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width, 5);
+    EXPECT_EQ(panel->parent(), go->transform());
+    EXPECT_EQ(panel->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(panel->GetChild(0)->parent(), panel);
+    EXPECT_EQ(panel->gameObject()->transform(), panel);
+
+    GameObject* copy = Instantiate(go);
+    auto* copied = dynamic_cast<WideTransform*>(copy->transform()->Find("Panel"));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->width, 5);
+
+    GameObject* made = GameObject::Create("Made");
+    Transform* child = GameObject::Create("Child")->transform();
+    child->SetParent(made->transform());
+    auto* added = made->AddComponent<WideTransform>();
+    EXPECT_EQ(made->transform(), added);
+    EXPECT_EQ(child->parent(), added);
+    EXPECT_EQ(made->GetComponents<Transform>().size(), 1u);
+}
+
+}  // namespace
