@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
 #include <charconv>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -55,6 +58,10 @@ struct IsStringMap : std::false_type {};
 template <class T>
 struct IsStringMap<std::map<std::string, T>> : std::true_type {};
 
+// Reference fields may name a loaded asset by resource path: {"asset": "Materials/Red"}. Each asset
+// type that can be named so registers how it is loaded (Resources::RegisterAssetType<T>()).
+void RegisterAssetLoader(const std::type_info& type, std::function<Object*(std::string_view)> load);
+
 template <class T>
 void ReadValue(const Json& j, T& v, RefScope* scope);
 template <class T>
@@ -66,6 +73,8 @@ Vector3 ReadVector3(const Json& j, Vector3 fallback);
 Vector2 ReadVector2(const Json& j, Vector2 fallback);
 Quaternion ReadQuaternion(const Json& j, Quaternion fallback);
 Color ReadColor(const Json& j, Color fallback);
+// The asset at `path` through the loader of `type`; null (with a warning) when there is none.
+Object* LoadAssetRef(const Json& j, const std::type_info& type);
 
 template <class T>
 T* AsTarget(Object* o) {
@@ -133,6 +142,7 @@ void ReadValue(const Json& j, T& v, RefScope* scope) {
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         if (j.is_null()) v = nullptr;
+        else if (j.is_object() && j.contains("asset")) v = detail::AsTarget<Target>(detail::LoadAssetRef(j, typeid(Target)));
         else if (scope) v = detail::AsTarget<Target>(scope->Resolve(j));
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         if (!j.is_array()) return;

@@ -1,5 +1,14 @@
 #include "engine/core/types.h"
 
+#include "engine/anim/animator.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "engine/healthbar/health_bar.h"
+#include "engine/render/material.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+
 #include <unordered_map>
 
 namespace engine {
@@ -41,6 +50,16 @@ void RegisterEngineTypes() {
     if (done) return;
     done = true;
     Types::Register<Transform>("Transform");
+    Types::Register<MeshRenderer>("MeshRenderer");
+    Types::Register<SpriteRenderer>("SpriteRenderer");
+    Types::Register<LineRenderer>("LineRenderer");
+    Types::Register<ParticleSystem>("ParticleSystem");
+    Types::Register<Outline>("Outline");
+    Types::Register<Animator>("Animator");
+    FrameHooks::Add(FramePhase::Animation, [] { Animator::UpdateAll(); });
+    Types::Register<BarQuantity>("BarQuantity");
+    Types::Register<AnimatedBar>("AnimatedBar");
+    Resources::RegisterAssetType<Material>();
 }
 
 }  // namespace engine
