@@ -76,7 +76,12 @@ void FrameHooks::Add(FramePhase phase, std::function<void()> fn) {
     Hooks()[static_cast<std::size_t>(phase)].push_back(std::move(fn));
 }
 void FrameHooks::Run(FramePhase phase) {
-    for (auto& fn : Hooks()[static_cast<std::size_t>(phase)]) fn();
+    // By index: a hook may add another while the phase runs.
+    auto& list = Hooks()[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto fn = list[i];
+        fn();
+    }
 }
 
 // ---- callbacks ----
