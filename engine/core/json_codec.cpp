@@ -78,7 +78,9 @@ Object* LoadAssetRef(const Json& j, const std::type_info& type) {
         Log::Warning("No asset of this field's type can be named by path: \"" + path.get<std::string>() + "\"");
         return nullptr;
     }
-    return it->second(path.get<std::string>());
+    Object* asset = it->second(path.get<std::string>());
+    if (!asset) Log::Warning("Asset not found: \"" + path.get<std::string>() + "\"");
+    return asset;
 }
 
 }  // namespace detail
