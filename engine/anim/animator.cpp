@@ -15,6 +15,9 @@ namespace {
 constexpr int kMaxHopsPerAdvance = 16;
 // Events of a looping state are looked for in at most this many passes per advance.
 constexpr int kMaxPassesPerAdvance = 1000;
+// Frame times summed in single precision drift by a hair; a moment due within this many seconds
+// of the clock counts as reached, so an event at 0.25 s fires on the frame that reaches 0.25 s.
+constexpr float kReached = 1e-5f;
 
 std::vector<Ref<Animator>>& Animators() {
     static std::vector<Ref<Animator>> list;
@@ -188,10 +191,10 @@ bool Animator::FireEvents(float from, float to, bool includeFrom) {
         std::size_t index;
     };
     std::vector<Due> due;
-    auto inWindow = [&](float at) { return (includeFrom ? at >= from : at > from) && at <= to; };
+    auto inWindow = [&](float at) { return (includeFrom ? at >= from : at > from + kReached) && at <= to + kReached; };
     if (s.loop && s.length > 0) {
         const int first = static_cast<int>(std::floor(from / s.length));
-        const int last = std::min(static_cast<int>(std::floor(to / s.length)), first + kMaxPassesPerAdvance);
+        const int last = std::min(static_cast<int>(std::floor((to + kReached) / s.length)), first + kMaxPassesPerAdvance);
         for (int k = first; k <= last; ++k)
             for (std::size_t i = 0; i < s.events.size(); ++i) {
                 const float at = static_cast<float>(k) * s.length + s.events[i].time;
@@ -227,8 +230,8 @@ void Animator::Advance(float deltaTime) {
         const bool includeFrom = fresh_;
         fresh_ = false;
         const int next = s.loop || s.next.empty() ? -1 : Find(s.next);
-        if (next >= 0 && from + remaining >= s.length) {
-            const float rest = from + remaining - std::max(from, s.length);
+        if (next >= 0 && from + remaining >= s.length - kReached) {
+            const float rest = std::max(0.0f, from + remaining - std::max(from, s.length));
             stateTime_ = std::max(from, s.length);
             if (!FireEvents(from, stateTime_, includeFrom)) return;
             Enter(next, 0);

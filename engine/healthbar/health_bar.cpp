@@ -145,8 +145,14 @@ void AnimatedBar::Advance(float deltaTime) {
     if (quantity_.get() != bound_.get() || (!quantity_ && listener_ != 0)) Bind();
     if (shown_ == target_) return;
     elapsed_ += std::max(0.0f, deltaTime);
-    const float t = duration_ > 0 ? elapsed_ / duration_ : 1.0f;
-    shown_ = t >= 1 ? target_ : Mathf::LerpUnclamped(from_, target_, t);
+    // Frame times summed in single precision fall a hair short of a whole catch-up time; a tenth
+    // of a millisecond counts as arrived.
+    constexpr float kArrived = 1e-4f;
+    if (duration_ <= 0 || elapsed_ >= duration_ - kArrived) {
+        shown_ = target_;
+        return;
+    }
+    shown_ = Mathf::LerpUnclamped(from_, target_, elapsed_ / duration_);
 }
 
 std::string AnimatedBar::labelText() const {

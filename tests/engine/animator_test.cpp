@@ -262,3 +262,24 @@ TEST_F(AnimatorTest, AnimatorOnACopyRunsOnItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Events due exactly on a frame's clock fire on that frame, once, whatever the summing error.
+TEST_F(AnimatorTest, EventsOnFrameBoundariesFireOnTheirFrameOnce) {
+    anim->states[1].events = {{0.25f, "HitTarget"}};
+    anim->states[2].events = {{0.0f, "Step"}};
+    anim->Play("attack");
+    Step(15);
+    EXPECT_EQ(events->Count("HitTarget"), 1);
+    Step(5);
+    EXPECT_EQ(events->Count("HitTarget"), 1);
+
+    anim->Play("run");
+    Step(60);  // two passes of 0.5 s, and the start of a third
+    EXPECT_EQ(events->Count("Step"), 3);
+    Step(1);
+    EXPECT_EQ(events->Count("Step"), 3);
+}
+
+}  // namespace
