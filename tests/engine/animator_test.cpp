@@ -283,3 +283,24 @@ TEST_F(AnimatorTest, EventsOnFrameBoundariesFireOnTheirFrameOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class LateReader : public Behaviour {
+public:
+    EventLog* log = nullptr;
+    int seenInLateUpdate = 0;
+    void LateUpdate() override { seenInLateUpdate = log->Count("HitTarget"); }
+    ENGINE_NO_FIELDS(Behaviour)
+};
+
+TEST_F(AnimatorTest, AnimationRunsAfterUpdateAndBeforeLateUpdate) {
+    auto* reader = go->AddComponent<LateReader>();
+    reader->log = events;
+    anim->Play("attack", 0.26f / 0.5f - 0.01f);
+    Step();
+    ASSERT_EQ(events->Count("HitTarget"), 1);
+    EXPECT_EQ(reader->seenInLateUpdate, 1);
+}
+
+}  // namespace
