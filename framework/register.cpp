@@ -1,6 +1,10 @@
 #include "framework/register.h"
 
 #include "engine/core/types.h"
+#include "framework/player_prefs.h"
+#include "framework/pool.h"
+#include "framework/save_file.h"
+#include "framework/timing.h"
 
 namespace Tavo {
 
@@ -8,6 +12,11 @@ void RegisterFrameworkTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::Types::Register<FileDelegate>("Tavo.FileDelegate");
+    engine::Types::Register<Scheduler>("Tavo.Scheduler");
+    engine::Types::Register<PoolManager>("Tavo.PoolManager");
+    engine::Types::Register<::PoolEvent>("PoolEvent");
+    engine::Types::Register<::PlayerPrefsDemo>("PlayerPrefsDemo");
 }
 
 }  // namespace Tavo

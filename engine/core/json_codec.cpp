@@ -83,6 +83,22 @@ Object* LoadAssetRef(const Json& j, const std::type_info& type) {
     return asset;
 }
 
+Color32 ReadColor32(const Json& j, Color32 c) {
+    auto byte = [](const Json& v, uint8_t fallback) -> uint8_t {
+        if (!v.is_number()) return fallback;
+        const double d = v.get<double>();
+        return static_cast<uint8_t>(!(d > 0) ? 0 : d >= 255 ? 255 : d);
+    };
+    auto key = [&](const char* k, uint8_t fallback) {
+        auto it = j.find(k);
+        return it == j.end() ? fallback : byte(*it, fallback);
+    };
+    auto at = [&](std::size_t i, uint8_t fallback) { return i < j.size() ? byte(j[i], fallback) : fallback; };
+    if (j.is_array()) return {at(0, c.r), at(1, c.g), at(2, c.b), at(3, 255)};
+    if (j.is_object()) return {key("r", c.r), key("g", c.g), key("b", c.b), key("a", c.a)};
+    return c;
+}
+
 }  // namespace detail
 
 void RegisterAssetLoader(const std::type_info& type, std::function<Object*(std::string_view)> load) {

@@ -75,6 +75,8 @@ Quaternion ReadQuaternion(const Json& j, Quaternion fallback);
 Color ReadColor(const Json& j, Color fallback);
 // The asset at `path` through the loader of `type`; null (with a warning) when there is none.
 Object* LoadAssetRef(const Json& j, const std::type_info& type);
+// {"r":0..255, ...} or [r, g, b, a]; channels outside a byte are clamped.
+Color32 ReadColor32(const Json& j, Color32 fallback);
 
 template <class T>
 T* AsTarget(Object* o) {
@@ -139,6 +141,8 @@ void ReadValue(const Json& j, T& v, RefScope* scope) {
         v = detail::ReadQuaternion(j, v);
     } else if constexpr (std::is_same_v<T, Color>) {
         v = detail::ReadColor(j, v);
+    } else if constexpr (std::is_same_v<T, Color32>) {
+        v = detail::ReadColor32(j, v);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
         if (j.is_null()) v = nullptr;
@@ -147,7 +151,15 @@ void ReadValue(const Json& j, T& v, RefScope* scope) {
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         if (!j.is_array()) return;
         if constexpr (IsVector<T>::value) v.resize(j.size());
-        for (std::size_t i = 0; i < j.size() && i < v.size(); ++i) ReadValue(j[i], v[i], scope);
+        for (std::size_t i = 0; i < j.size() && i < v.size(); ++i) {
+            if constexpr (std::is_same_v<T, std::vector<bool>>) {  // packed: no reference to an element
+                bool b = v[i];
+                ReadValue(j[i], b, scope);
+                v[i] = b;
+            } else {
+                ReadValue(j[i], v[i], scope);
+            }
+        }
     } else if constexpr (IsStringMap<T>::value) {
         if (!j.is_object()) return;
         for (auto it = j.begin(); it != j.end(); ++it) ReadValue(it.value(), v[it.key()], scope);
@@ -182,6 +194,8 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
         return OrderedJson{{"x", FloatJson(v.x)}, {"y", FloatJson(v.y)}, {"z", FloatJson(v.z)}, {"w", FloatJson(v.w)}};
     } else if constexpr (std::is_same_v<T, Color>) {
         return OrderedJson{{"r", FloatJson(v.r)}, {"g", FloatJson(v.g)}, {"b", FloatJson(v.b)}, {"a", FloatJson(v.a)}};
+    } else if constexpr (std::is_same_v<T, Color32>) {
+        return OrderedJson{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}};
     } else if constexpr (IsRef<T>::value) {
         auto* target = v.get();
         if (!target) return nullptr;
@@ -189,7 +203,11 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
         return OrderedJson{{"instanceID", static_cast<const Object*>(target)->GetInstanceID()}};
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         OrderedJson out = OrderedJson::array();
-        for (auto& e : v) out.push_back(WriteValue(e, scope));
+        if constexpr (std::is_same_v<T, std::vector<bool>>) {
+            for (bool e : v) out.push_back(e);
+        } else {
+            for (auto& e : v) out.push_back(WriteValue(e, scope));
+        }
         return out;
     } else if constexpr (IsStringMap<T>::value) {
         OrderedJson out = OrderedJson::object();

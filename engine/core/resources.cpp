@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/types.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 
@@ -127,6 +128,34 @@ ScriptableObject* Resources::Cached(std::string_view path) {
 
 void Resources::Keep(std::string_view path, std::unique_ptr<ScriptableObject> asset) {
     C().assets[std::string(path)] = std::move(asset);
+}
+
+RefScope* Resources::AssetRefs() {
+    class AssetScope final : public RefScope {
+    public:
+        Object* Resolve(const Json& j) override {
+            if (!j.is_object()) return nullptr;
+            auto it = j.find("prefab");
+            if (it == j.end() || !it->is_string()) return nullptr;
+            GameObject* go = Resources::LoadTemplate(it->get<std::string>());
+            if (!go) return nullptr;
+            auto c = j.find("component");
+            if (c == j.end() || !c->is_string()) return go;
+            for (auto& comp : go->components()) {
+                const TypeInfo* info = Types::Of(*comp);
+                if (info && info->name == c->get<std::string>()) return comp.get();
+            }
+            return nullptr;
+        }
+        OrderedJson Encode(const Object* target) override {
+            const auto* go = dynamic_cast<const GameObject*>(target);
+            std::string path = go ? Resources::PathOf(go) : std::string();
+            if (!path.empty()) return OrderedJson{{"prefab", path}};
+            return OrderedJson{{"instanceID", target->GetInstanceID()}};
+        }
+    };
+    static AssetScope scope;
+    return &scope;
 }
 
 void Resources::UnloadAll() {

@@ -68,6 +68,10 @@ public:
     // Parsed JSON of "<path>.json", or null (with a warning) when missing or malformed.
     static bool ReadJson(std::string_view path, Json& out);
 
+    // How a settings asset's reference fields are read: {"prefab": path} names a template,
+    // with "component": type name for one of its root's components.
+    static RefScope* AssetRefs();
+
 private:
     static ScriptableObject* Cached(std::string_view path);
     static void Keep(std::string_view path, std::unique_ptr<ScriptableObject> asset);
@@ -80,7 +84,7 @@ T* Resources::LoadAsset(std::string_view path) {
     if (!ReadJson(path, j)) return nullptr;
     auto asset = std::make_unique<T>();
     asset->setName(std::string(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1)));
-    ReadValue(j, *asset, nullptr);
+    ReadValue(j, *asset, AssetRefs());
     T* raw = asset.get();
     Keep(path, std::move(asset));
     return raw;

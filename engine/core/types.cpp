@@ -11,6 +11,11 @@
 
 #include <unordered_map>
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+
 namespace engine {
 
 namespace {
@@ -60,6 +65,11 @@ void RegisterEngineTypes() {
     Types::Register<BarQuantity>("BarQuantity");
     Types::Register<AnimatedBar>("AnimatedBar");
     Resources::RegisterAssetType<Material>();
+    Types::Register<Camera>("Camera");
+    Types::Register<BoxCollider>("BoxCollider");
+    Types::Register<SphereCollider>("SphereCollider");
+    Types::Register<Rigidbody>("Rigidbody");
+    FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
 }
 
 }  // namespace engine

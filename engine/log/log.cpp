@@ -1,5 +1,7 @@
 #include "engine/log/log.h"
 
+#include "engine/math/color.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,46 +28,12 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#rgb", "#rrggbb", "#rrggbbaa" (alpha ignored: a terminal has none) or a colour name.
+// The tag's colour, read like any other colour of the engine (alpha ignored: a terminal has none).
 std::optional<Rgb> ParseTagColor(std::string_view s) {
-    if (!s.empty() && s[0] == '#') {
-        std::string_view hex = s.substr(1);
-        if (hex.size() != 3 && hex.size() != 6 && hex.size() != 8) return std::nullopt;
-        std::array<int, 8> d{};
-        for (std::size_t i = 0; i < hex.size(); ++i) {
-            d[i] = HexDigit(hex[i]);
-            if (d[i] < 0) return std::nullopt;
-        }
-        if (hex.size() == 3) return Rgb{d[0] * 17, d[1] * 17, d[2] * 17};
-        return Rgb{d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5]};
-    }
-    struct Named {
-        std::string_view name;
-        Rgb rgb;
-    };
-    static constexpr std::array<Named, 11> kNames{{
-        {"red", {255, 0, 0}},
-        {"green", {0, 128, 0}},
-        {"blue", {0, 0, 255}},
-        {"white", {255, 255, 255}},
-        {"black", {0, 0, 0}},
-        {"yellow", {255, 255, 0}},
-        {"cyan", {0, 255, 255}},
-        {"magenta", {255, 0, 255}},
-        {"grey", {128, 128, 128}},
-        {"gray", {128, 128, 128}},
-        {"orange", {255, 165, 0}},
-    }};
-    for (const auto& n : kNames)
-        if (EqualsNoCase(s, n.name)) return n.rgb;
-    return std::nullopt;
+    Color c;
+    if (!ParseHtmlColor(s, c)) return std::nullopt;
+    Color32 b(c);
+    return Rgb{b.r, b.g, b.b};
 }
 
 // ---- rich-text tags -----------------------------------------------------------------------

@@ -13,7 +13,7 @@ namespace engine {
 //   {"shader": "Standard", "colors": {"_Color": "#ff0000"}, "floats": {"_Glossiness": 0.5},
 //    "textures": {"_MainTex": "Textures/Stone"}}
 // Reference fields name one as {"asset": "Materials/<name>"}. A loaded material is shared by every
-// renderer that uses it; change a renderer's own copy (Renderer::material()) to change one object.
+// renderer that uses it; change a renderer's own copy (RendererComponent::material()) to change one object.
 class Material : public ScriptableObject {
 public:
     static constexpr const char* kColor = "_Color";

@@ -4,39 +4,39 @@
 
 namespace engine {
 
-Renderer::Renderer(const Renderer& other)
+RendererComponent::RendererComponent(const RendererComponent& other)
     : Component(other), sortingOrder(other.sortingOrder), enabled_(other.enabled_), materials_(other.materials_) {}
 
-Renderer::~Renderer() = default;
+RendererComponent::~RendererComponent() = default;
 
-Material* Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
+Material* RendererComponent::sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
 
-void Renderer::setSharedMaterial(Material* m) {
+void RendererComponent::setSharedMaterial(Material* m) {
     if (materials_.empty())
         materials_.emplace_back(m);
     else
         materials_.front() = m;
 }
 
-std::vector<Material*> Renderer::sharedMaterials() const {
+std::vector<Material*> RendererComponent::sharedMaterials() const {
     std::vector<Material*> out;
     out.reserve(materials_.size());
     for (auto& m : materials_) out.push_back(m.get());
     return out;
 }
 
-void Renderer::setSharedMaterials(const std::vector<Material*>& list) {
+void RendererComponent::setSharedMaterials(const std::vector<Material*>& list) {
     materials_.assign(list.begin(), list.end());
 }
 
-bool Renderer::OwnsMaterial(const Material* m) const {
+bool RendererComponent::OwnsMaterial(const Material* m) const {
     if (!m) return false;
     for (auto& own : instances_)
         if (own.get() == m) return true;
     return false;
 }
 
-Material* Renderer::OwnCopy(std::size_t slot) {
+Material* RendererComponent::OwnCopy(std::size_t slot) {
     Material* current = materials_[slot].get();
     if (current && OwnsMaterial(current)) return current;
     std::unique_ptr<Material> copy;
@@ -52,12 +52,12 @@ Material* Renderer::OwnCopy(std::size_t slot) {
     return raw;
 }
 
-Material* Renderer::material() {
+Material* RendererComponent::material() {
     if (materials_.empty()) materials_.emplace_back(nullptr);
     return OwnCopy(0);
 }
 
-std::vector<Material*> Renderer::materials() {
+std::vector<Material*> RendererComponent::materials() {
     std::vector<Material*> out;
     out.reserve(materials_.size());
     for (std::size_t i = 0; i < materials_.size(); ++i) out.push_back(OwnCopy(i));

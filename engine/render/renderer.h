@@ -10,14 +10,15 @@
 
 namespace engine {
 
-// What makes an object visible. The renderer refers to shared materials (assets); material() gives
+// What makes an object visible (the base of the mesh, sprite and line renderers; the drawing
+// backend is engine::Renderer in canvas.h). The renderer refers to shared materials (assets); material() gives
 // this renderer its own copy on first use, so changing it changes only this object.
-class Renderer : public Component {
+class RendererComponent : public Component {
 public:
-    Renderer() = default;
+    RendererComponent() = default;
     // A copy refers to the same materials; it makes its own copies when it needs them.
-    Renderer(const Renderer& other);
-    ~Renderer() override;
+    RendererComponent(const RendererComponent& other);
+    ~RendererComponent() override;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool value) { enabled_ = value; }
@@ -60,27 +61,27 @@ private:
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Quad, Cone };
 
 // A renderer of a simple built-in shape of the given size (in local units).
-class MeshRenderer : public Renderer {
+class MeshRenderer : public RendererComponent {
 public:
     MeshShape shape = MeshShape::Box;
     Vector3 size = Vector3::one();
 
-    ENGINE_FIELDS_WITH_BASE(Renderer, shape, size)
+    ENGINE_FIELDS_WITH_BASE(RendererComponent, shape, size)
 };
 
 // A 2D image by resource path, tinted by `color`.
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public RendererComponent {
 public:
     std::string sprite;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
 
-    ENGINE_FIELDS_WITH_BASE(Renderer, sprite, color, flipX, flipY)
+    ENGINE_FIELDS_WITH_BASE(RendererComponent, sprite, color, flipX, flipY)
 };
 
 // A polyline through its positions, with width and colour running from start to end.
-class LineRenderer : public Renderer {
+class LineRenderer : public RendererComponent {
 public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Keeps the existing points; new ones start at the origin. A negative count counts as 0.
@@ -100,7 +101,7 @@ public:
 
     template <class V_>
     void Reflect(V_& v_) {
-        Renderer::Reflect(v_);
+        RendererComponent::Reflect(v_);
         v_("positions", positions_);
         v_("startWidth", startWidth);
         v_("endWidth", endWidth);

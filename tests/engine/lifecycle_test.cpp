@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/log/log.h"
+#include <algorithm>
 #include "engine/core/time.h"
 #include "support/world_fixture.h"
 
@@ -197,6 +200,73 @@ TEST_F(LifecycleTest, TemplatesLoadFromResourcesOnceAndCopyOnInstantiate) {
     EXPECT_EQ(calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
     EXPECT_EQ(Resources::Load<GameObject>("../etc/passwd"), nullptr);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, LookupsInChildrenSkipInactiveUnlessAsked) {
+    GameObject* go = FromJson(R"({"name":"Root","children":[{"name":"Off","active":false,
+        "components":[{"type":"Probe","label":"off"}]},{"name":"On","components":[{"type":"Probe","label":"on"}]}]})");
+    EXPECT_EQ(go->GetComponentInChildren<Probe>()->label, "on");
+    EXPECT_EQ(go->GetComponentInChildren<Probe>(true)->label, "off");
+    EXPECT_EQ(go->GetComponentsInChildren<Probe>().size(), 1u);
+    EXPECT_EQ(go->GetComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(go->transform()->Find("On")->GetComponentInParent<Probe>()->label, "on");
+    EXPECT_EQ(FindObjectOfType<Probe>()->label, "on");
+    EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsThoseMarkedToSurvive) {
+    auto dir = std::filesystem::temp_directory_path() / "cellbound_scene_test";
+    std::filesystem::create_directories(dir / "Scenes");
+    std::ofstream(dir / "Scenes" / "build.json") << R"(["One", "Two"])";
+    std::ofstream(dir / "Scenes" / "One.json") << R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a",
+        "other":{"ref":"B/Child"}}]},{"name":"B","children":[{"name":"Child"}]}]})";
+    std::ofstream(dir / "Scenes" / "Two.json") << R"({"objects":[{"name":"C"}]})";
+    Resources::SetRoot(dir);
+    ASSERT_TRUE(SceneManager::LoadNow("One"));
+    GameObject* a = GameObject::Find("A");
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(a->GetComponent<Probe>()->other);  // references reach other root objects of the scene
+    EXPECT_EQ(a->GetComponent<Probe>()->other->name(), "Child");
+    Ref<GameObject> b(GameObject::Find("B"));
+    GameObject* keeper = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keeper);
+
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    Step();
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(b);
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(b);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Two");
+    EXPECT_NE(GameObject::Find("C"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LifecycleTest, AnExceptionEndsOnlyItsCallback) {
+    struct Thrower : Behaviour {
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            throw std::runtime_error("boom");
+        }
+    };
+    GameObject* go = GameObject::Create("T");
+    auto* t = go->AddComponent<Thrower>();
+    auto* p = go->AddComponent<Probe>();
+    p->label = "p";
+    LogCapture log;
+    Step(2);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "p.Update"), 2);
+    EXPECT_TRUE(log.Contains("boom"));
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include "framework/pool.h"
+
+#include <pcre2.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/log/log.h"
+#include "framework/timing.h"
+
+namespace Tavo {
+
+namespace {
+
+struct CodeDeleter {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
+
+Code Compile(const char* pattern, uint32_t options) {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    pcre2_code* code =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error, &offset, nullptr);
+    if (!code) throw std::logic_error(std::string("pool: bad pattern ") + pattern);
+    return Code(code);
+}
+
+// Every match of `code` in `subject` replaced by `replacement` ($1 for a group).
+std::string ReplaceAll(const pcre2_code* code, std::string_view subject, std::string_view replacement) {
+    std::string out(subject.size() * 2 + 16, '\0');
+    for (;;) {
+        PCRE2_SIZE size = out.size();
+        const int rc = pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                                        PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr, nullptr,
+                                        reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
+                                        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &size);
+        if (rc == PCRE2_ERROR_NOMEMORY) {
+            out.resize(size + 1);
+            continue;
+        }
+        if (rc < 0) throw std::invalid_argument("pool: text could not be matched (invalid UTF-8?)");
+        out.resize(size);
+        return out;
+    }
+}
+
+// Anything but letters, digits and spaces, and an "s" right after a quote; ignoring case as the
+// culture-invariant rules do (so the Kelvin sign counts as a k).
+const pcre2_code* KeyPattern() {
+    static const Code code = Compile("(?:[^a-z0-9 ]|(?<=['\"])s)", PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP);
+    return code.get();
+}
+const pcre2_code* WordBreakPattern() {
+    static const Code code = Compile("([a-z])([A-Z])", 0);
+    return code.get();
+}
+
+}  // namespace
+
+std::string ToString(PoolList key) {
+    switch (key) {
+        case PoolList::FloatingEgg: return "FloatingEgg";
+        case PoolList::DragonBullet: return "DragonBullet";
+        case PoolList::DragonImpact: return "DragonImpact";
+        case PoolList::DameDisplayer: return "DameDisplayer";
+        case PoolList::DameNumber: return "DameNumber";
+    }
+    throw std::invalid_argument("PoolList: no member with value " + std::to_string(static_cast<int>(key)));
+}
+
+std::string Pool::GetKey(std::string_view input) {
+    std::string cleaned = ReplaceAll(KeyPattern(), input, "");
+    if (!input.empty() && input.front() >= '0' && input.front() <= '9') cleaned.insert(0, "_");
+    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), ' '), cleaned.end());
+    return cleaned;
+}
+
+std::string PoolInfo::Title() const {
+    if (key.empty()) return {};
+    return ReplaceAll(WordBreakPattern(), Pool::GetKey(key), "$1 $2");
+}
+
+bool PoolInfo::AutoSetName(engine::GameObject* /*s*/) {
+    if (key.empty() && source) key = Pool::GetKey(source->name());
+    return true;
+}
+
+// ---- Pool ----
+
+Pool& Pool::Asset() {
+    Pool* pool = instance();
+    if (!pool) throw std::runtime_error("Pool: the \"Pool\" settings asset is missing");
+    return *pool;
+}
+
+std::vector<engine::Ref<engine::GameObject>>& Pool::ListOf(PoolList key) {
+    const std::string name = ToString(key);
+    auto it = poolHolder.find(name);
+    if (it == poolHolder.end()) throw std::out_of_range("Pool: no pool with key \"" + name + "\"");
+    return poolList[static_cast<std::size_t>(it->second)];
+}
+
+void Pool::OnInitialized() {
+    ScriptableSingleton::OnInitialized();
+    for (std::size_t i = 0; i < initData.size(); ++i) {
+        const PoolInfo& info = initData[i];
+        if (!poolHolder.emplace(info.key, static_cast<int>(i)).second)
+            throw std::invalid_argument("Pool: key \"" + info.key + "\" is listed twice");
+        poolList.emplace_back();
+        if (!info.source) {
+            engine::Log::Error("Pool: \"" + info.key + "\" has no source template");
+            continue;
+        }
+        for (int n = 0; n < info.poolAmount; ++n) {
+            engine::GameObject* made = engine::Instantiate(info.source.get());
+            inst = made;
+            made->AddComponent<PoolEvent>();
+            made->SetActive(false);
+            poolList.back().push_back(made);
+            engine::DontDestroyOnLoad(made);
+        }
+    }
+}
+
+engine::GameObject* Pool::Take(PoolList key, bool active) {
+    auto& list = ListOf(key);
+    const std::size_t n = list.size();
+    for (std::size_t p = 0; p < n; ++p) {
+        engine::GameObject* go = list[p].get();
+        if (go && !go->activeSelf() && !go->destroyRequested()) {
+            go->SetActive(active);
+            return go;
+        }
+    }
+    const PoolInfo& info = initData[static_cast<std::size_t>(poolHolder.at(ToString(key)))];
+    if (!info.source) throw std::runtime_error("Pool: \"" + info.key + "\" has no source template");
+    engine::GameObject* made = engine::Instantiate(info.source.get());
+    inst = made;
+    list.push_back(made);
+    engine::DontDestroyOnLoad(made);
+    return made;
+}
+
+engine::Transform* Pool::GetPool(PoolList key, const engine::Vector3& position, const engine::Quaternion& rotation) {
+    return GetPool<engine::Transform>(key, position, rotation);
+}
+
+void Pool::DisableAll() {
+    for (auto& list : Asset().poolList)
+        for (auto& ref : list)
+            if (engine::GameObject* go = ref.get()) go->SetActive(false);
+}
+
+// ---- PoolManager ----
+
+void PoolManager::Awake() {
+    ManagerSingleton::Awake();
+    Pool::Init();
+}
+
+void PoolManager::StopAll() {
+    auto& running = runningPools_;
+    for (int k = static_cast<int>(running.size()) - 1; k >= 0;
+         k = std::min(k - 1, static_cast<int>(running.size()) - 1)) {
+        PoolEvent* e = running[static_cast<std::size_t>(k)].get();
+        if (!e) {  // freed while in use
+            running.erase(running.begin() + k);
+            continue;
+        }
+        e->transform()->SetParent(transform(), true);
+        e->gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace Tavo
+
+// ---- PoolEvent ----
+
+void PoolEvent::OnEnable() {
+    Tavo::PoolManager* manager = Tavo::PoolManager::instance();
+    if (!manager) throw std::logic_error("PoolEvent: there is no pool manager");
+    manager->runningPools().push_back(this);
+}
+
+void PoolEvent::OnDisable() {
+    Tavo::PoolManager* manager = Tavo::PoolManager::instance();
+    // A manager on its way out counts as gone: it could not run the parking routine.
+    if (!manager || manager->destroyRequested() || !manager->gameObject()->activeInHierarchy()) return;
+    auto& running = manager->runningPools();
+    auto it = std::find_if(running.begin(), running.end(), [this](const auto& r) { return r.get() == this; });
+    if (it == running.end()) return;
+    running.erase(it);
+    // The disabled object cannot run a routine of its own, so the manager parks it.
+    engine::Ref<PoolEvent> self(this);
+    engine::Ref<Tavo::PoolManager> owner(manager);
+    Tavo::Delegate::Schedule(manager, 0, [self, owner] {
+        if (self && owner) self->transform()->SetParent(owner->transform(), false);
+    });
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "framework/csv_reader.h"
+
+enum GameState : std::int32_t { PREPARING = 0, COMBAT = 1, WIN = 2, LOSE = 3 };
+
+// The game's shared state and economy: all static, reset to the start values with the world.
+class GameParam {
+public:
+    static std::int32_t Level;
+    static std::int32_t MaxMelee;
+    static std::int32_t MaxRanger;
+    static std::int32_t Melee;
+    static std::int32_t Ranger;
+    static std::int64_t Money;
+    static std::vector<std::int32_t> ListCharIdx;  // empty until loaded, then 15 cells
+    static GameState gameState;
+    static std::vector<std::int32_t> ListNewHero;
+    static bool vibraSetting;
+    static bool soundSetting;
+    static CSVReader::Grid heroDesc;
+
+    static constexpr int kCells = 15;
+    static constexpr const char* kBoardKey = "List Char Index";
+    static constexpr const char* kDefaultBoard = "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0";
+
+    static void LoadListCharIdx();
+    static void SaveListCharIdx();
+    static std::int64_t GetCostMelee();
+    static std::int64_t GetCostRanger();
+    static std::int64_t GetReward();
+    static engine::Color GetBrickColorByLevel(int level);
+    static std::string GetHpById(int id);
+    static std::string GetAtkById(int id);
+    static void Haptic();
+    static void LightHaptic();
+
+    // The stored board as 15 ids, or false when the text is not 15 integers from 0 to 22.
+    static bool ParseBoard(const std::string& text, std::vector<std::int32_t>& out);
+    static void ResetToStartValues();
+};

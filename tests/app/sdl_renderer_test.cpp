@@ -1,0 +1,124 @@
+#include "app/sdl_renderer.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    std::unique_ptr<app::SdlRenderer> r;
+    void SetUp() override {
+        try {
+            r = app::SdlRenderer::CreateOffscreen(80, 60);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+        }
+    }
+    Color32 At(int x, int y) const { return r->ReadPixel(x, y); }
+    // Pixels in the rect whose colour is close to c.
+    int CountNear(const Rect& area, Color32 c, int tolerance = 40) const {
+        int n = 0;
+        for (int y = static_cast<int>(area.yMin()); y < static_cast<int>(area.yMax()); ++y) {
+            for (int x = static_cast<int>(area.xMin()); x < static_cast<int>(area.xMax()); ++x) {
+                const Color32 p = At(x, y);
+                if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                    std::abs(p.b - c.b) <= tolerance)
+                    ++n;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(SdlRendererTest, ShapesLandOnTheirPixelsWithAlphaBlendAndClip) {
+    EXPECT_EQ(r->width(), 80);
+    EXPECT_EQ(r->height(), 60);
+    r->Clear(Color::black());
+    r->FillRect(Rect(10, 10, 10, 10), Color::red());
+    const Vector2 tri[3] = {{40, 5}, {60, 5}, {40, 25}};  // y down: the right angle is top-left
+    r->FillPolygon(tri, Color::green());
+    r->FillRect(Rect(0, 40, 20, 10), Color(1, 1, 1, 0.5f));
+    r->SetClip(Rect(60, 40, 10, 10));
+    r->FillCircle({65, 45}, 20, Color::blue());  // only the clip's square shows
+    r->SetClip(Rect(0, 0, 0, 0));
+    r->FillRect(Rect(0, 0, 80, 60), Color::white());  // clipped away entirely
+    r->SetClip(std::nullopt);
+
+    EXPECT_EQ(At(15, 15), Color32(255, 0, 0, 255));
+    EXPECT_EQ(At(25, 15), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(42, 7), Color32(0, 255, 0, 255));
+    EXPECT_EQ(At(58, 23), Color32(0, 0, 0, 255));
+    const Color32 half = At(5, 45);
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_EQ(half.r, half.g);
+    EXPECT_EQ(At(65, 45), Color32(0, 0, 255, 255));
+    EXPECT_EQ(At(55, 45), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(65, 52), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(79, 59), Color32(0, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, RichTextDrawsEachRunInItsColourInsideItsBox) {
+    r->Clear(Color::black());
+    TextStyle style;
+    style.font.sizePx = 20;
+    style.color = Color::white();
+    const Vector2 size = r->Text("<color=#ff0000>WW</color>WW", Rect(0, 10, 0, 0), style);
+    ASSERT_GT(size.x, 20);
+    EXPECT_NEAR(size.y, static_cast<float>(r->Metrics(style.font).lineSkip), 0.01);
+    const float half = r->MeasureRun("WW", style.font).x;
+    EXPECT_GT(CountNear(Rect(0, 10, half, size.y), Color32(255, 0, 0)), 20);
+    EXPECT_EQ(CountNear(Rect(0, 10, half, size.y), Color32(255, 255, 255)), 0);
+    EXPECT_GT(CountNear(Rect(half, 10, half, size.y), Color32(255, 255, 255)), 20);
+    // nothing above or below the line box
+    EXPECT_EQ(CountNear(Rect(0, 0, 80, 10), Color32(255, 255, 255)), 0);
+    EXPECT_EQ(CountNear(Rect(0, 10 + size.y + 1, 80, 60 - 11 - size.y), Color32(255, 0, 0)), 0);
+    // bold is wider than regular
+    FontStyle bold = style.font;
+    bold.bold = true;
+    EXPECT_GT(r->MeasureRun("Hello", bold).x, r->MeasureRun("Hello", style.font).x);
+}
+
+TEST_F(SdlRendererTest, SavesAPngThatReadsBack) {
+    r->Clear(Color(0, 0, 1, 1));
+    r->FillRect(Rect(0, 0, 40, 60), Color(1, 0.5f, 0, 1));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("cellbound_shot_" + std::to_string(getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(r->SavePng(path.string(), &error)) << error;
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 80);
+    EXPECT_EQ(rgba->h, 60);
+    auto px = [&](int x, int y) {
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return Color32(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_EQ(px(10, 30), Color32(255, 128, 0, 255));
+    EXPECT_EQ(px(70, 30), Color32(0, 0, 255, 255));
+    SDL_FreeSurface(rgba);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(r->SavePng("/nonexistent-dir/x.png", &error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+TEST(SdlRendererErrors, BadSizeAndMissingFontsAreClearErrors) {
+    EXPECT_THROW(app::SdlRenderer::CreateOffscreen(0, 10), std::runtime_error);
+    try {
+        app::SdlRenderer::CreateOffscreen(10, 10, "/nonexistent-fonts");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-fonts/DejaVuSans.ttf"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace

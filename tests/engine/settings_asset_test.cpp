@@ -1,0 +1,59 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/resources.h"
+#include "support/world_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class Spawnable : public Behaviour {};
+
+struct Entry {
+    std::string key;
+    Ref<GameObject> source;
+    Ref<Spawnable> part;
+    ENGINE_FIELDS(key, source, part)
+};
+
+class Catalogue : public ScriptableObject {
+public:
+    std::vector<Entry> entries;
+    ENGINE_FIELDS(entries)
+};
+
+class SettingsAssetTest : public testing_support::WorldTest {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellbound_settings_asset_test";
+    void SetUp() override {
+        WorldTest::SetUp();
+        Types::Register<Spawnable>("Spawnable");
+        std::filesystem::create_directories(dir / "Prefabs");
+        std::ofstream(dir / "Prefabs/Shot.json") << R"({"name":"Shot","components":[{"type":"Spawnable"}]})";
+        Resources::SetRoot(dir);
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        Resources::SetRoot({});
+        std::filesystem::remove_all(dir);
+    }
+};
+
+TEST_F(SettingsAssetTest, ReferenceFieldsNameTemplates) {
+    std::ofstream(dir / "Catalogue.json") << R"({"entries":[
+        {"key":"a","source":{"prefab":"Prefabs/Shot"},"part":{"prefab":"Prefabs/Shot","component":"Spawnable"}},
+        {"key":"b","source":{"prefab":"Prefabs/Nothing"},"part":{"ref":"Shot"}}]})";
+    auto* asset = Resources::Load<Catalogue>("Catalogue");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_EQ(asset->entries.size(), 2u);
+    GameObject* shot = Resources::Load<GameObject>("Prefabs/Shot");
+    EXPECT_EQ(asset->entries[0].source.get(), shot);
+    EXPECT_EQ(asset->entries[0].part.get(), shot->GetComponent<Spawnable>());
+    EXPECT_FALSE(asset->entries[1].source);  // a missing template reads as absent
+    EXPECT_FALSE(asset->entries[1].part);    // paths mean nothing outside a template
+}
+
+}  // namespace
