@@ -1,6 +1,10 @@
 #include "engine/core/json_codec.h"
 
 #include <stdexcept>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/log/log.h"
 
 namespace engine {
 
@@ -56,6 +60,28 @@ Color ReadColor(const Json& j, Color c) {
     return c;
 }
 
+namespace {
+std::unordered_map<std::type_index, std::function<Object*(std::string_view)>>& AssetLoaders() {
+    static std::unordered_map<std::type_index, std::function<Object*(std::string_view)>> loaders;
+    return loaders;
+}
+}  // namespace
+
+Object* LoadAssetRef(const Json& path, const std::type_info& type) {
+    if (!path.is_string()) {
+        Log::Warning("Asset reference without a path: " + path.dump());
+        return nullptr;
+    }
+    auto it = AssetLoaders().find(type);
+    if (it == AssetLoaders().end()) {
+        Log::Warning("No asset of this field's type can be named by path: \"" + path.get<std::string>() + "\"");
+        return nullptr;
+    }
+    Object* asset = it->second(path.get<std::string>());
+    if (!asset) Log::Warning("Asset not found: \"" + path.get<std::string>() + "\"");
+    return asset;
+}
+
 Color32 ReadColor32(const Json& j, Color32 c) {
     auto byte = [](const Json& v, uint8_t fallback) -> uint8_t {
         if (!v.is_number()) return fallback;
@@ -73,6 +99,10 @@ Color32 ReadColor32(const Json& j, Color32 c) {
 }
 
 }  // namespace detail
+
+void RegisterAssetLoader(const std::type_info& type, std::function<Object*(std::string_view)> load) {
+    detail::AssetLoaders()[std::type_index(type)] = std::move(load);
+}
 
 void JsonUtility::ParseObject(std::string_view text, Json& out) {
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);

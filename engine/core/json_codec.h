@@ -2,11 +2,13 @@
 #include <array>
 #include <charconv>
 #include <concepts>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -57,11 +59,14 @@ struct IsStringMap : std::false_type {};
 template <class T>
 struct IsStringMap<std::map<std::string, T>> : std::true_type {};
 
-// Assets named in JSON by their resource path, as a plain string ("Audio/ButtonClick"), so
-// settings assets and templates can point at them and copies keep them.
+// Reference fields may name a loaded asset by resource path: {"asset": "Materials/Red"}, or the
+// path alone ("Audio/ButtonClick"). Each asset type that can be named so registers how it is
+// loaded (RegisterAssetLoader, or Resources::RegisterAssetType<T>() for settings assets).
+void RegisterAssetLoader(const std::type_info& type, std::function<Object*(std::string_view)> load);
+
+// Assets that know their own path are written back by it, so copies keep them.
 template <class T>
-concept PathLoadable = requires(std::string_view path, const T& t) {
-    { T::LoadByPath(path) } -> std::convertible_to<T*>;
+concept KnowsResourcePath = requires(const T& t) {
     { t.resourcePath() } -> std::convertible_to<std::string>;
 };
 
@@ -76,6 +81,8 @@ Vector3 ReadVector3(const Json& j, Vector3 fallback);
 Vector2 ReadVector2(const Json& j, Vector2 fallback);
 Quaternion ReadQuaternion(const Json& j, Quaternion fallback);
 Color ReadColor(const Json& j, Color fallback);
+// The asset at `path` through the loader of `type`; null (with a warning) when there is none.
+Object* LoadAssetRef(const Json& path, const std::type_info& type);
 // {"r":0..255, ...} or [r, g, b, a]; channels outside a byte are clamped.
 Color32 ReadColor32(const Json& j, Color32 fallback);
 
@@ -146,17 +153,10 @@ void ReadValue(const Json& j, T& v, RefScope* scope) {
         v = detail::ReadColor32(j, v);
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if constexpr (PathLoadable<Target>) {
-            if (j.is_string()) {
-                v = Target::LoadByPath(j.get<std::string>());
-                return;
-            }
-        }
-        if (scope) v = detail::AsTarget<Target>(scope->Resolve(j));
+        if (j.is_null()) v = nullptr;
+        else if (j.is_string()) v = detail::AsTarget<Target>(detail::LoadAssetRef(j, typeid(Target)));
+        else if (j.is_object() && j.contains("asset")) v = detail::AsTarget<Target>(detail::LoadAssetRef(j["asset"], typeid(Target)));
+        else if (scope) v = detail::AsTarget<Target>(scope->Resolve(j));
     } else if constexpr (IsVector<T>::value || IsArray<T>::value) {
         if (!j.is_array()) return;
         if constexpr (IsVector<T>::value) v.resize(j.size());
@@ -208,7 +208,7 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
     } else if constexpr (IsRef<T>::value) {
         auto* target = v.get();
         if (!target) return nullptr;
-        if constexpr (PathLoadable<typename IsRef<T>::Target>) {
+        if constexpr (KnowsResourcePath<typename IsRef<T>::Target>) {
             if (!target->resourcePath().empty()) return target->resourcePath();
         }
         if (scope) return scope->Encode(target);

@@ -53,6 +53,13 @@ bool ReadFile(const std::filesystem::path& p, std::string& out) {
 }
 }  // namespace
 
+void RegisterObjectId(Object* o);
+void UnregisterObjectId(Object* o);
+
+ScriptableObject::ScriptableObject() { RegisterObjectId(this); }
+ScriptableObject::ScriptableObject(const ScriptableObject& other) : Object(other) { RegisterObjectId(this); }
+ScriptableObject::~ScriptableObject() { UnregisterObjectId(this); }
+
 void Resources::SetRoot(std::filesystem::path root) { C().root = std::move(root); }
 
 const std::filesystem::path& Resources::Root() {

@@ -15,8 +15,14 @@ public:
 };
 
 // A settings asset: plain reflected fields, loaded from "<path>.json" under the resources folder.
+// Assets are registered by instance id like scene objects, so copies of objects that refer to them
+// (Instantiate) keep the reference.
 class ScriptableObject : public Object {
 public:
+    ScriptableObject();
+    ScriptableObject(const ScriptableObject& other);
+    ~ScriptableObject() override;
+
     template <class V_>
     void Reflect(V_&) {}
 };
@@ -47,6 +53,12 @@ public:
             GameObject* go = LoadTemplate(path);
             return go ? go->GetComponent<T>() : nullptr;
         }
+    }
+
+    // Lets reference fields of type Ref<T> name an asset by path: {"asset": "Materials/Red"}.
+    template <class T>
+    static void RegisterAssetType() {
+        RegisterAssetLoader(typeid(T), [](std::string_view path) -> Object* { return Load<T>(path); });
     }
 
     // Path of a template object loaded by LoadTemplate, or empty.

@@ -2,11 +2,18 @@
 
 #include <unordered_map>
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/healthbar/health_bar.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
@@ -49,6 +56,17 @@ void RegisterEngineTypes() {
     done = true;
     Types::Register<Transform>("Transform");
     Types::Register<AudioSource>("AudioSource");
+    RegisterAssetLoader(typeid(AudioClip), [](std::string_view path) -> Object* { return AudioClip::LoadByPath(path); });
+    Types::Register<MeshRenderer>("MeshRenderer");
+    Types::Register<SpriteRenderer>("SpriteRenderer");
+    Types::Register<LineRenderer>("LineRenderer");
+    Types::Register<ParticleSystem>("ParticleSystem");
+    Types::Register<Outline>("Outline");
+    Types::Register<Animator>("Animator");
+    FrameHooks::Add(FramePhase::Animation, [] { Animator::UpdateAll(); });
+    Types::Register<BarQuantity>("BarQuantity");
+    Types::Register<AnimatedBar>("AnimatedBar");
+    Resources::RegisterAssetType<Material>();
     Types::Register<Camera>("Camera");
     Types::Register<BoxCollider>("BoxCollider");
     Types::Register<SphereCollider>("SphereCollider");

@@ -34,8 +34,8 @@ State& S() {
     return s;
 }
 
-std::array<std::vector<std::function<void()>>, 6>& Hooks() {
-    static std::array<std::vector<std::function<void()>>, 6> hooks;
+std::array<std::vector<std::function<void()>>, 7>& Hooks() {
+    static std::array<std::vector<std::function<void()>>, 7> hooks;
     return hooks;
 }
 
@@ -51,9 +51,10 @@ std::vector<InvokeEntry>& Invokes() {
     return list;
 }
 
+// Never freed: objects that outlive the world's statics (settings assets) still unregister safely.
 std::unordered_map<int, Object*>& ObjectsById() {
-    static std::unordered_map<int, Object*> map;
-    return map;
+    static auto* map = new std::unordered_map<int, Object*>();
+    return *map;
 }
 
 }  // namespace
@@ -75,7 +76,12 @@ void FrameHooks::Add(FramePhase phase, std::function<void()> fn) {
     Hooks()[static_cast<std::size_t>(phase)].push_back(std::move(fn));
 }
 void FrameHooks::Run(FramePhase phase) {
-    for (auto& fn : Hooks()[static_cast<std::size_t>(phase)]) fn();
+    // By index: a hook may add another while the phase runs.
+    auto& list = Hooks()[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto fn = list[i];
+        fn();
+    }
 }
 
 // ---- callbacks ----
@@ -322,6 +328,7 @@ void World::Step(double realDelta) {
     Routines::Pass(Routines::Phase::Update);
     RunInvokes();
     FrameHooks::Run(FramePhase::AfterUpdate);
+    FrameHooks::Run(FramePhase::Animation);
     ForEachBehaviour([](Behaviour* b) {
         if (b->started_) World::Guard("LateUpdate", b, [b] { b->LateUpdate(); });
     });

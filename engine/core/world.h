@@ -10,7 +10,9 @@
 namespace engine {
 
 // Points of the frame at which engine modules (input, physics, tweens, drawing) do their work.
-enum class FramePhase { Input, PhysicsStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame };
+// Animation runs after AfterUpdate (tweens) and before LateUpdate, so animation events see the
+// frame's tweens applied and late callbacks see the animated pose.
+enum class FramePhase { Input, PhysicsStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame, Animation };
 
 class FrameHooks {
 public:
@@ -20,7 +22,7 @@ public:
 
 // The scene graph and the frame loop. One frame: input, physics steps for the elapsed game time
 // (each: FixedUpdate, physics, routines waiting for it), Start of new behaviours, Update, routines
-// and delayed calls, tweens, LateUpdate, drawing, end-of-frame routines, deferred destruction and
+// and delayed calls, tweens, animators, LateUpdate, drawing, end-of-frame routines, deferred destruction and
 // scene changes.
 class World {
 public:
