@@ -23,19 +23,12 @@ namespace {
 
 // ---- Device ----
 
-struct DeviceState {
-    Device* loaded = nullptr;
-    std::unique_ptr<Device> fallback;
-};
-DeviceState& DS() {
-    static DeviceState s;
-    return s;
+// Stands in for a missing asset until the run ends.
+std::unique_ptr<Device>& DeviceFallback() {
+    static std::unique_ptr<Device> fallback;
+    return fallback;
 }
-// Resources drops its assets on a world reset, so the pointer goes with them.
-const engine::ResetHook deviceReset([] {
-    DS().loaded = nullptr;
-    DS().fallback.reset();
-});
+const engine::ResetHook deviceReset([] { DeviceFallback().reset(); });
 
 // ---- FileDelegate ----
 
@@ -171,14 +164,13 @@ constexpr std::string_view kSaved = "File saved, event {0}\n{1}";
 // ---- Device ----
 
 Device* Device::instance() {
-    DeviceState& s = DS();
-    if (!s.loaded) s.loaded = engine::Resources::Load<Device>(resourceName);
-    if (s.loaded) return s.loaded;
-    if (!s.fallback) {
-        s.fallback = std::make_unique<Device>();
-        s.fallback->setName(std::string(resourceName));
+    if (Device* loaded = ScriptableSingleton<Device>::instance()) return loaded;
+    auto& fallback = DeviceFallback();
+    if (!fallback) {
+        fallback = std::make_unique<Device>();
+        fallback->setName(resourceName());
     }
-    return s.fallback.get();
+    return fallback.get();
 }
 
 std::filesystem::path Device::path(std::string_view) { return engine::Application::persistentDataPath(); }

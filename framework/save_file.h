@@ -28,6 +28,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/resources.h"
 #include "framework/save_cipher.h"
+#include "framework/singleton.h"
 
 namespace Tavo {
 
@@ -51,7 +52,7 @@ constexpr bool HasFlag(SaveEvent set, SaveEvent flag) {
 
 // The device settings asset, loaded from the resources under "Device". The cipher fields are
 // secrets of the save format: never log them.
-class Device : public engine::ScriptableObject {
+class Device : public ScriptableSingleton<Device> {
 public:
     LogType logType = LogType{0};
     SaveEvent saveEvent = SaveEvent::OnQuit;
@@ -63,11 +64,11 @@ public:
     bool encrypt = false;
     ENGINE_FIELDS(logType, saveEvent, fileDirectory, fileType, passwordHash, saltKey, viKey, encrypt)
 
-    static constexpr std::string_view resourceName = "Device";
+    Device() = default;
 
-    // The loaded asset. When the resources hold none, a run-long asset with the code defaults
-    // stands in (and the load is tried again on the next read), so saving keeps working.
-    // Main thread only.
+    // The loaded asset, as the base gives it. Unlike the other settings assets, a missing one
+    // does not leave saving without settings: a run-long asset with the code defaults stands in
+    // (the load is still tried again on the next read). Main thread only.
     static Device* instance();
 
     // The persistent data folder; `directory` is ignored.

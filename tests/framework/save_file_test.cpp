@@ -457,4 +457,23 @@ TEST_F(SaveFileTest, MissingDeviceAssetFallsBackToTheCodeDefaults) {
     EXPECT_EQ(ReadText(loaderFile()), R"({"policy":false})");
 }
 
+TEST_F(SaveFileTest, MissingDeviceAssetIsReportedOnceAndReplacedWhenItAppears) {
+    engine::World::Reset();
+    const fs::path resources = dir_ / "late_resources";
+    fs::create_directories(resources);
+    engine::Resources::SetRoot(resources);
+    log_.Clear();
+    Device* stand_in = Device::instance();
+    EXPECT_EQ(Device::instance(), stand_in);  // one stand-in for the run
+    EXPECT_EQ(stand_in->name(), "Device");
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error, "\"Device\" not found"), 1u);
+
+    // The load is tried again on every read, so an asset that turns up is used from then on.
+    WriteText(resources / "Device.json", R"({"fileType":".sav"})");
+    Device* loaded = Device::instance();
+    EXPECT_NE(loaded, stand_in);
+    EXPECT_EQ(loaded->fileType, ".sav");
+    EXPECT_EQ(Tavo::ScriptableSingleton<Device>::instance(), loaded);
+}
+
 }  // namespace
