@@ -14,7 +14,6 @@
 
 #include "engine/core/application.h"
 #include "engine/log/log.h"
-#include "engine/math/color.h"
 #include "framework/helpers.h"
 
 namespace Tavo {
@@ -31,16 +30,6 @@ std::unique_ptr<Device>& DeviceFallback() {
 const engine::ResetHook deviceReset([] { DeviceFallback().reset(); });
 
 // ---- FileDelegate ----
-
-engine::Ref<FileDelegate>& DelegateInstance() {
-    static engine::Ref<FileDelegate> instance;
-    return instance;
-}
-const engine::ResetHook delegateReset([] { DelegateInstance() = nullptr; });
-
-bool Alive(const FileDelegate* d) {
-    return d && !d->destroyRequested() && !d->gameObject()->destroyRequested();
-}
 
 std::atomic<int> nextHandlerId{1};
 
@@ -183,24 +172,6 @@ FileDelegate::FileDelegate()
     : onPause(std::make_shared<const Handlers<PauseHandler>>()), onQuit(std::make_shared<const Handlers<QuitHandler>>()) {}
 
 FileDelegate::~FileDelegate() = default;
-
-FileDelegate* FileDelegate::instance() {
-    auto& ref = DelegateInstance();
-    FileDelegate* current = ref.get();
-    if (!Alive(current)) {
-        engine::GameObject* go = engine::GameObject::Create(std::string(pattern) + "FileDelegate" + std::string(pattern));
-        current = go->AddComponent<FileDelegate>();
-        ref = current;
-        engine::DontDestroyOnLoad(go);
-    }
-    return current;
-}
-
-void FileDelegate::Init() {
-    if (Alive(DelegateInstance().get())) return;
-    FileDelegate* created = instance();
-    engine::Log::Info(String::color(created->gameObject()->name() + " Initialized.", engine::Color::blue()));
-}
 
 template <class F>
 int FileDelegate::Add(std::atomic<std::shared_ptr<const Handlers<F>>>& field, F handler) {

@@ -145,7 +145,9 @@ concept SaveRecord = std::derived_from<T, Serializable<void>> && NamedRecord<T> 
                      std::default_initializable<T> && std::copy_constructible<T>;
 
 // The persistent component that hands the application's quit and pause to the opened records.
-class FileDelegate : public engine::Behaviour {
+// Made on first read of instance() on an object of its own, "----------FileDelegate----------";
+// Init() also logs "<object name> Initialized." in blue. Main thread only.
+class FileDelegate : public Scripton<FileDelegate> {
 public:
     struct Data {
         std::string path;      // full path of the opened file
@@ -164,14 +166,6 @@ public:
     // One entry per file path opened in this run, in opening order.
     std::vector<Data> openedFiles;
     ENGINE_FIELDS_WITH_BASE(engine::Behaviour, openedFiles)
-
-    static constexpr std::string_view pattern = "----------";
-
-    // The single instance, created on first read on a new persistent object named
-    // "----------FileDelegate----------". Main thread only.
-    static FileDelegate* instance();
-    // Creates the instance when there is none and logs "<object name> Initialized." in blue.
-    static void Init();
 
     // Handlers run in the order they were added. Adding and removing swap the whole list
     // atomically, so a worker thread may add while the main thread reads.
