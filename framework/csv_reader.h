@@ -5,8 +5,11 @@
 #include <string_view>
 #include <vector>
 
-// Splits comma-separated text (the hero description table) into a grid of cells.
-class CSVReader {
+#include "engine/core/game_object.h"
+
+// Splits comma-separated text (the hero description table) into a grid of cells. A component
+// only so a scene can carry one; it holds nothing and its work is all static.
+class CSVReader : public engine::Component {
 public:
     // rows x cols cells; a cell that no field filled is absent (nullopt).
     class Grid {

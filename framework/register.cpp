@@ -2,6 +2,7 @@
 
 #include "engine/core/types.h"
 #include "framework/audio.h"
+#include "framework/csv_reader.h"
 #include "framework/player_prefs.h"
 #include "framework/pool.h"
 #include "framework/save_file.h"
@@ -21,6 +22,7 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<AudioInitiator>("Tavo.AudioInitiator");
     engine::Types::Register<::AudioState>("AudioState");
     engine::Types::Register<::MusicState>("MusicState");
+    engine::Types::Register<::CSVReader>("CSVReader");
 }
 
 }  // namespace Tavo

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world.h"
+#include "framework/register.h"
+#include "tests/support/world_fixture.h"
+
 namespace {
 
 struct LineCase {
@@ -81,6 +85,23 @@ TEST(SplitCsvGrid, UndoublesQuotesAndKeepsLineEnds) {
     EXPECT_EQ(grid(1, 0), "1");
     EXPECT_EQ(grid(1, 1), "x,y");
     EXPECT_FALSE(grid(1, 2).has_value());
+}
+
+class CSVReaderComponentTest : public testing_support::WorldTest {};
+
+// A scene may carry the reader; the splitting needs no instance.
+TEST_F(CSVReaderComponentTest, SceneCanCarryTheReaderAndCopiesKeepIt) {
+    Tavo::RegisterFrameworkTypes();
+    engine::GameObject* go = engine::World::Build(
+        engine::Json::parse(R"({"name":"Reader","components":[{"type":"CSVReader"}]})"),
+        {engine::World::ActiveScene(), nullptr, true});
+    ASSERT_NE(go, nullptr);
+    CSVReader* reader = go->GetComponent<CSVReader>();
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->gameObject(), go);
+    engine::GameObject* copy = engine::Instantiate(go);
+    EXPECT_NE(copy->GetComponent<CSVReader>(), nullptr);
+    EXPECT_NE(copy->GetComponent<CSVReader>(), reader);
 }
 
 }  // namespace
