@@ -1,12 +1,10 @@
 #include "framework/audio.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <stdexcept>
 
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
+#include "framework/text_pattern.h"
 
 namespace Tavo {
 
@@ -14,53 +12,10 @@ namespace {
 
 // ---- regular expressions ----
 
-struct CodeDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct MatchDataDeleter {
-    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
-using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
-
-Code Compile(const char* pattern, uint32_t options) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error,
-                                     &offset, nullptr);
-    if (!code) {
-        PCRE2_UCHAR message[256];
-        pcre2_get_error_message(error, message, sizeof message);
-        throw std::logic_error(std::string("bad pattern ") + pattern + ": " + reinterpret_cast<const char*>(message));
-    }
-    return Code(code);
-}
-
-bool Matches(const pcre2_code* code, std::string_view subject) {
-    std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(pcre2_match_data_create_from_pattern(code, nullptr));
-    const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0, 0, match.get(),
-                               nullptr);
-    return rc >= 0;
-}
-
-// Every match of `code` in `subject` replaced by `replacement` ($1 names a group).
-std::string ReplaceAll(const pcre2_code* code, std::string_view subject, const char* replacement) {
-    std::string out(subject.size() + 16, '\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        PCRE2_SIZE length = out.size();
-        const int rc = pcre2_substitute(
-            code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-            PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr, nullptr,
-            reinterpret_cast<PCRE2_SPTR>(replacement), PCRE2_ZERO_TERMINATED,
-            reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
-        if (rc >= 0) {
-            out.resize(length);
-            return out;
-        }
-        if (rc != PCRE2_ERROR_NOMEMORY) break;
-        out.assign(length, '\0');  // the length needed, reported by OVERFLOW_LENGTH
-    }
-    throw std::runtime_error("text replacement failed");
-}
+using TextPattern::Code;
+using TextPattern::Compile;
+using TextPattern::Matches;
+using TextPattern::ReplaceAll;
 
 // "^\d": a leading decimal digit of any script, as a name typed in any language may start with.
 const pcre2_code* LeadingDigit() {

@@ -1,11 +1,10 @@
 #include "framework/csv_reader.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+
+#include "framework/text_pattern.h"
 
 namespace {
 
@@ -15,23 +14,9 @@ namespace {
 constexpr char kFieldPattern[] =
     "(((?<x>(?=[,\\r\\n]+))|\"(?<x>([^\"]|\"\")+)\"|(?<x>[^,\\r\\n]+)),?)";
 
-struct CodeDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct MatchDataDeleter {
-    void operator()(pcre2_match_data* data) const { pcre2_match_data_free(data); }
-};
-
 const pcre2_code* fieldPattern() {
-    static const std::unique_ptr<pcre2_code, CodeDeleter> code = [] {
-        int error = 0;
-        PCRE2_SIZE offset = 0;
-        pcre2_code* compiled =
-            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kFieldPattern), PCRE2_ZERO_TERMINATED,
-                          PCRE2_DUPNAMES | PCRE2_NO_AUTO_CAPTURE, &error, &offset, nullptr);
-        if (!compiled) throw std::logic_error("CSV field pattern does not compile");
-        return std::unique_ptr<pcre2_code, CodeDeleter>(compiled);
-    }();
+    static const Tavo::TextPattern::Code code =
+        Tavo::TextPattern::Compile(kFieldPattern, PCRE2_DUPNAMES | PCRE2_NO_AUTO_CAPTURE);
     return code.get();
 }
 
@@ -65,9 +50,7 @@ std::optional<std::string>& CSVReader::Grid::operator()(std::size_t row, std::si
 
 std::vector<std::string> CSVReader::SplitCsvLine(std::string_view line) {
     const pcre2_code* code = fieldPattern();
-    const std::unique_ptr<pcre2_match_data, MatchDataDeleter> match(
-        pcre2_match_data_create_from_pattern(code, nullptr));
-    if (!match) throw std::bad_alloc();
+    const Tavo::TextPattern::MatchData match = Tavo::TextPattern::MatchDataFor(code);
 
     const auto subject = reinterpret_cast<PCRE2_SPTR>(line.data());
     std::vector<std::string> fields;

@@ -1,50 +1,19 @@
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include "framework/pool.h"
-
-#include <pcre2.h>
 
 #include <algorithm>
 #include <memory>
 
 #include "engine/log/log.h"
+#include "framework/text_pattern.h"
 #include "framework/timing.h"
 
 namespace Tavo {
 
 namespace {
 
-struct CodeDeleter {
-    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
-
-Code Compile(const char* pattern, uint32_t options) {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    pcre2_code* code =
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern), PCRE2_ZERO_TERMINATED, options, &error, &offset, nullptr);
-    if (!code) throw std::logic_error(std::string("pool: bad pattern ") + pattern);
-    return Code(code);
-}
-
-// Every match of `code` in `subject` replaced by `replacement` ($1 for a group).
-std::string ReplaceAll(const pcre2_code* code, std::string_view subject, std::string_view replacement) {
-    std::string out(subject.size() * 2 + 16, '\0');
-    for (;;) {
-        PCRE2_SIZE size = out.size();
-        const int rc = pcre2_substitute(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
-                                        PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH, nullptr, nullptr,
-                                        reinterpret_cast<PCRE2_SPTR>(replacement.data()), replacement.size(),
-                                        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &size);
-        if (rc == PCRE2_ERROR_NOMEMORY) {
-            out.resize(size + 1);
-            continue;
-        }
-        if (rc < 0) throw std::invalid_argument("pool: text could not be matched (invalid UTF-8?)");
-        out.resize(size);
-        return out;
-    }
-}
+using TextPattern::Code;
+using TextPattern::Compile;
+using TextPattern::ReplaceAll;
 
 // Anything but letters, digits and spaces, and an "s" right after a quote; ignoring case as the
 // culture-invariant rules do (so the Kelvin sign counts as a k).
