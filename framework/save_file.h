@@ -34,19 +34,19 @@ namespace Tavo {
 
 // Which save-file log lines are written (a bit set).
 enum class LogType : int32_t { Info = 1, Error = 2 };
-constexpr LogType operator|(LogType a, LogType b) {
-    return static_cast<LogType>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
-}
-constexpr bool HasFlag(LogType set, LogType flag) {
-    return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) != 0;
-}
 
 // When records are written besides quitting, which always saves. Only the OnPause bit is tested.
 enum class SaveEvent : int32_t { OnQuit = 0, OnPause = 1 };
-constexpr SaveEvent operator|(SaveEvent a, SaveEvent b) {
-    return static_cast<SaveEvent>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+
+// Both are edited and tested as bit sets.
+template <class E>
+concept DeviceFlags = std::same_as<E, LogType> || std::same_as<E, SaveEvent>;
+template <DeviceFlags E>
+constexpr E operator|(E a, E b) {
+    return static_cast<E>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }
-constexpr bool HasFlag(SaveEvent set, SaveEvent flag) {
+template <DeviceFlags E>
+constexpr bool HasFlag(E set, E flag) {
     return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) != 0;
 }
 
