@@ -11,50 +11,34 @@ void LogCreatedKey(std::string_view key) {
 
 namespace {
 PlayerPrefs& Record() { return PlayerPrefs::instance(); }
+
+// A set on a missing key first creates it with the type's zero value; a get creates it with
+// the caller's default. Either way the key stays in the store.
+template <class Store, class T>
+void SetIn(Store& store, const std::string& key, const T& value) {
+    store.InitKey(key, T{});
+    store.Set(key, value);
+}
+template <class Store, class T>
+T GetFrom(Store& store, const std::string& key, const T& defaultValue) {
+    store.InitKey(key, defaultValue);
+    return store.Get(key);
+}
 }  // namespace
 
-void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) {
-    auto& store = Record().Int;
-    store.InitKey(key, 0);
-    store.Set(key, value);
-}
+void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) { SetIn(Record().Int, key, value); }
 std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t defaultValue) {
-    auto& store = Record().Int;
-    store.InitKey(key, defaultValue);
-    return store.Get(key);
+    return GetFrom(Record().Int, key, defaultValue);
 }
-
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    auto& store = Record().Float;
-    store.InitKey(key, 0);
-    store.Set(key, value);
-}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { SetIn(Record().Float, key, value); }
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    auto& store = Record().Float;
-    store.InitKey(key, defaultValue);
-    return store.Get(key);
+    return GetFrom(Record().Float, key, defaultValue);
 }
-
-void PlayerPrefs::SetBool(const std::string& key, bool value) {
-    auto& store = Record().Bool;
-    store.InitKey(key, false);
-    store.Set(key, value);
-}
-bool PlayerPrefs::GetBool(const std::string& key, bool defaultValue) {
-    auto& store = Record().Bool;
-    store.InitKey(key, defaultValue);
-    return store.Get(key);
-}
-
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    auto& store = Record().String;
-    store.InitKey(key, std::string());
-    store.Set(key, value);
-}
+void PlayerPrefs::SetBool(const std::string& key, bool value) { SetIn(Record().Bool, key, value); }
+bool PlayerPrefs::GetBool(const std::string& key, bool defaultValue) { return GetFrom(Record().Bool, key, defaultValue); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { SetIn(Record().String, key, value); }
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    auto& store = Record().String;
-    store.InitKey(key, defaultValue);
-    return store.Get(key);
+    return GetFrom(Record().String, key, defaultValue);
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
