@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_codec.h"
 
 namespace engine {
 
