@@ -56,7 +56,7 @@ public:
     // 2 top, 3 left.
 
     Ref<Sprite> sprite;
-    Type type = Type::Simple;
+    Type type = Type::Simple;  // "imageType" in JSON
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
@@ -72,7 +72,7 @@ public:
     void Reflect(V_& v_) {
         Graphic::Reflect(v_);
         v_("sprite", sprite);
-        v_("type", type);
+        v_("imageType", type);  // "type" names the component in templates
         v_("fillMethod", fillMethod);
         v_("fillOrigin", fillOrigin);
         v_("fillAmount", fillAmount_);
