@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+
 namespace Tavo {
 namespace {
 
@@ -160,6 +163,16 @@ bool insideCircle(float radius, const engine::Vector3& from, const engine::Vecto
 
 bool insideCircle(float radius, const engine::Vector2& from, const engine::Vector2& to) {
     return insideCircle(radius, engine::Vector3(from), engine::Vector3(to));
+}
+
+bool IsPointerOverUIObject(const engine::EventSystem* eventSystem) {
+    engine::PointerEventData eventData;
+    const engine::Vector3 mouse = engine::Input::mousePosition();
+    eventData.position = {mouse.x, mouse.y};
+    const engine::EventSystem* caster = engine::EventSystem::current();
+    if (!caster) caster = eventSystem;
+    const auto hits = caster ? caster->RaycastAll(eventData) : engine::UIRaycastAll(eventData.position);
+    return !hits.empty();
 }
 
 }  // namespace Bool

@@ -21,6 +21,10 @@
 #include "engine/math/random.h"
 #include "engine/math/vector.h"
 
+namespace engine {
+class EventSystem;
+}
+
 // Settings-editor markers: they only label fields and change nothing at run time.
 struct HideWhenPlayingAttribute {};
 
@@ -155,6 +159,12 @@ bool ColorCompare(const engine::Color& a, const engine::Color& b, int acurate);
 // Strictly inside the circle in the x-y plane; z is ignored.
 bool insideCircle(float radius, const engine::Vector3& from, const engine::Vector3& to);
 bool insideCircle(float radius, const engine::Vector2& from, const engine::Vector2& to);
+
+// Whether the mouse is over any interface element: pointer data for eventSystem at the mouse
+// position, cast through the current event system. With no current one the given one casts, and
+// with neither the same hit-test runs on its own, so a missing event system reads as a plain
+// answer rather than a crash.
+bool IsPointerOverUIObject(const engine::EventSystem* eventSystem);
 
 }  // namespace Bool
 
