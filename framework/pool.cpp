@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/log/log.h"
+#include "framework/audio.h"
 #include "framework/text_pattern.h"
 #include "framework/timing.h"
 
@@ -15,12 +16,6 @@ using TextPattern::Code;
 using TextPattern::Compile;
 using TextPattern::ReplaceAll;
 
-// Anything but letters, digits and spaces, and an "s" right after a quote; ignoring case as the
-// culture-invariant rules do (so the Kelvin sign counts as a k).
-const pcre2_code* KeyPattern() {
-    static const Code code = Compile("(?:[^a-z0-9 ]|(?<=['\"])s)", PCRE2_CASELESS | PCRE2_UTF | PCRE2_UCP);
-    return code.get();
-}
 const pcre2_code* WordBreakPattern() {
     static const Code code = Compile("([a-z])([A-Z])", 0);
     return code.get();
@@ -39,12 +34,8 @@ std::string ToString(PoolList key) {
     throw std::invalid_argument("PoolList: no member with value " + std::to_string(static_cast<int>(key)));
 }
 
-std::string Pool::GetKey(std::string_view input) {
-    std::string cleaned = ReplaceAll(KeyPattern(), input, "");
-    if (!input.empty() && input.front() >= '0' && input.front() <= '9') cleaned.insert(0, "_");
-    cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), ' '), cleaned.end());
-    return cleaned;
-}
+// The same rule as the sound list's keys, so one name gives one key everywhere.
+std::string Pool::GetKey(std::string_view input) { return Audio::GetKey(input); }
 
 std::string PoolInfo::Title() const {
     if (key.empty()) return {};

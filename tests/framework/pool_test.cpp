@@ -273,7 +273,7 @@ TEST_F(PoolTest, PoolEventWithoutManagerIsReported) {
 TEST(PoolKeyTest, KeysAndTitlesFromNames) {
     const std::pair<const char*, const char*> keys[] = {
         {"Dragon's Egg!", "DragonEgg"}, {"2 Eggs", "_2Eggs"},     {"Boss\"s Hit", "BossHit"},
-        {"a_b-c", "abc"},               {"\xE2\x84\xAA" "ey", "\xE2\x84\xAA" "ey"},  // Kelvin sign counts as a k
+        {"a_b-c", "abc"},               {"\xE2\x84\xAA" "ey", "ey"},  // keys are plain ASCII
         {"", ""},                       {"It'S", "It"},           {"9", "_9"},
     };
     for (auto& [in, out] : keys) EXPECT_EQ(Pool::GetKey(in), out) << in;
