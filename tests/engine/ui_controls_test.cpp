@@ -187,6 +187,33 @@ TEST_F(UiControlsTest, DrawsCanvasesInOrderWithFillTintAndGroupAlpha) {
     EXPECT_EQ(button->GetComponent<Image>()->tint, button->colors.normalColor);
 }
 
+TEST_F(UiControlsTest, RotatedElementsHitAndDrawTurnedAndRadialFillsDrawTheirWedge) {
+    Canvas* canvas = MakeCanvas();
+    Image* tall = MakeImage(canvas->transform(), "Tall", {0, 0}, {40, 400}, Color::white());
+    tall->transform()->setLocalEulerAngles({0, 0, 90});  // now lies flat
+    EXPECT_TRUE(tall->Raycast({540 + 150, 960}));
+    EXPECT_FALSE(tall->Raycast({540, 960 + 150}));
+
+    tall->type = Image::Type::Filled;
+    tall->fillMethod = Image::FillMethod::Radial360;
+    tall->setFillAmount(0.25f);
+    tall->transform()->setLocalEulerAngles({0, 0, 0});
+    RecordingRenderer r(1080, 1920);
+    DrawCanvases(r);
+    ASSERT_FALSE(r.commands().empty());
+    // A quarter from the bottom, clockwise: the wedge between the centre, the bottom and the left edge.
+    RecordingRenderer::Command all = r.commands()[0];
+    for (const auto& c : r.commands()) {
+        EXPECT_EQ(c.kind, RecordingRenderer::Kind::Polygon);
+        all.points.insert(all.points.end(), c.points.begin(), c.points.end());
+    }
+    const Rect box = RectOf(all);
+    EXPECT_NEAR(box.x, 520, 1e-2f);
+    EXPECT_NEAR(box.xMax(), 540, 1e-2f);
+    EXPECT_NEAR(box.y, 960, 1e-2f);
+    EXPECT_NEAR(box.yMax(), 1160, 1e-2f);
+}
+
 class UiSpriteTest : public UiTest {
 protected:
     std::filesystem::path root;
