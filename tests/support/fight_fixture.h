@@ -12,6 +12,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/math/random.h"
 #include "flow/char_info.h"
 #include "flow/signals.h"
 #include "gameplay/bot_controller.h"
@@ -99,6 +100,18 @@ protected:
     static void StartFight() {
         Step();
         engine::Signals::Get<OnStartFightSignal>().Dispatch();
+    }
+
+    // The world generator's next raw output becomes `v`.
+    static void ForceNextDraw(std::uint32_t v) {
+        auto rotr = [](std::uint32_t x, int k) { return (x >> k) | (x << (32 - k)); };
+        const std::uint32_t inv9 = 0x38E38E39u, inv5 = 0xCCCCCCCDu;
+        const std::uint32_t s1 = inv5 * rotr(v * inv9, 7);
+        engine::Random::Generator().SetState({{1u, s1, 1u, 1u}});
+    }
+    // The next integer draw from 0 to 99 gives `roll`.
+    static void ForceRoll(int roll) {
+        ForceNextDraw(static_cast<std::uint32_t>((static_cast<std::uint64_t>(roll) << 32) / 100 + (1ull << 32) / 200));
     }
 
     std::filesystem::path root_;
