@@ -8,7 +8,14 @@ using testing_support::FightTest;
 
 namespace {
 
-class CharInfoTest : public FightTest {};
+class CharInfoTest : public FightTest {
+protected:
+    // A panel alone under a plain root (the paths inside it start at the template root).
+    static GameObject* LonePanel() {
+        GameObject* root = World::Build({{"name", "Owner"}, {"children", Json::array({PanelJson()})}}, {});
+        return root->transform()->Find("Panel")->gameObject();
+    }
+};
 
 TEST_F(CharInfoTest, SetMaxHPSegmentsLargeBarsAndSpeedsUpTheirCatchUp) {
     struct Case {
@@ -21,7 +28,7 @@ TEST_F(CharInfoTest, SetMaxHPSegmentsLargeBarsAndSpeedsUpTheirCatchUp) {
         {600, true, 150, 0.5f / 3, 0.52f},  {1000, true, 166, 0.1f, 0.52f},   {5000, true, 454, 0.1f, 0.52f},
     };
     for (const Case& c : cases) {
-        GameObject* go = World::Build(PanelJson(), {});
+        GameObject* go = LonePanel();
         auto* bhv = go->transform()->Find("Bars")->gameObject()->GetComponent<CharacterBhv>();
         bhv->hpBar->fillingCatchUpTime = 0.5f;  // the template's values
         bhv->hpBar->drainingCatchUpTime = 1.0f;
@@ -43,7 +50,7 @@ TEST_F(CharInfoTest, SetMaxHPSegmentsLargeBarsAndSpeedsUpTheirCatchUp) {
 }
 
 TEST_F(CharInfoTest, SetHPMovesBothBarsAndOnlyExactlyZeroRemovesThePanel) {
-    GameObject* go = World::Build(PanelJson(), {});
+    GameObject* go = LonePanel();
     auto* info = go->GetComponent<CharInfo>();
     Ref<GameObject> panel(go);
     info->SetHP(-0.3f);
