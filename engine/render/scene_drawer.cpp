@@ -110,6 +110,10 @@ const Vector3 kLight = Vector3(-0.35f, 1.0f, -0.55f).normalized();
 constexpr float kAmbient = 0.42f;
 // Sprites and effects sit in front of a mesh at the same depth (bars over bodies, sparks on hits).
 constexpr float kOverlayBias = 0.3f;
+// A mesh no thicker than kGroundThickness whose top is at most kGroundTop is a floor piece
+// (board cells, map ground).
+constexpr float kGroundTop = 0.05f;
+constexpr float kGroundThickness = 0.5f;
 
 Color Shade(Color c, float lambert) {
     const float k = kAmbient + (1 - kAmbient) * std::max(0.0f, lambert);
@@ -166,6 +170,10 @@ struct Projector {
 
 struct Item {
     float depth = 0;
+    // Floor pieces (see kGroundTop) are drawn before everything else, lowest first: whatever
+    // stands on a floor is above it, and the camera looks down, so a floor never covers it.
+    bool ground = false;
+    float groundTop = 0;
     int sequence = 0;  // ties keep the order of creation
     enum class Kind { Polygon, Circle, Line, Sprite } kind = Kind::Polygon;
     std::vector<Vector2> points;
@@ -208,10 +216,15 @@ public:
         std::vector<Shown> shown;
         Vector2 screenCentre;
         float farDepth = -1e30f;
+        float minY = 1e30f, maxY = -1e30f;
         for (const Face& face : UnitShape(mr.shape)) {
             std::vector<Vector3> world;
             world.reserve(face.size());
-            for (const Vector3& v : face) world.push_back(toWorld(v));
+            for (const Vector3& v : face) {
+                world.push_back(toWorld(v));
+                minY = std::min(minY, world.back().y);
+                maxY = std::max(maxY, world.back().y);
+            }
             Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
             for (std::size_t i = 3; i < world.size() && normal.sqrMagnitude() < 1e-12f; ++i)
                 normal = Vector3::Cross(world[2] - world[0], world[i] - world[0]);
@@ -245,6 +258,13 @@ public:
             }
         }
         if (shown.empty()) return;
+        const bool ground = maxY <= kGroundTop && maxY - minY <= kGroundThickness;
+        auto next = [&](float depth) {
+            Item it = Next(depth);
+            it.ground = ground;
+            it.groundTop = maxY;
+            return it;
+        };
 
         const Outline* outline = mr.GetComponentInParent<Outline>();
         if (outline && outline->isActiveAndEnabled() && outline->OutlineColor.a > 0 &&
@@ -260,7 +280,7 @@ public:
                 const float width = Mathf::Clamp(outline->OutlineWidth, 0.0f, 10.0f);
                 const float k = 1 + width / radius;
                 for (const Shown& s : shown) {
-                    Item it = Next(farDepth + 1e-3f);
+                    Item it = next(farDepth + 1e-3f);
                     it.color = outline->OutlineColor;
                     for (const Vector2& q : s.screen) it.points.push_back(screenCentre + (q - screenCentre) * k);
                     items_.push_back(std::move(it));
@@ -269,7 +289,7 @@ public:
             }
         }
         for (Shown& s : shown) {
-            Item it = Next(s.depth);
+            Item it = next(s.depth);
             it.color = s.color;
             it.points = std::move(s.screen);
             items_.push_back(std::move(it));
@@ -346,6 +366,8 @@ public:
 
     void Draw(Renderer& r) {
         std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+            if (a.ground != b.ground) return a.ground;
+            if (a.ground && a.groundTop != b.groundTop) return a.groundTop < b.groundTop;
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         });
