@@ -15,6 +15,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
@@ -73,6 +78,19 @@ void RegisterEngineTypes() {
     Types::Register<Rigidbody>("Rigidbody");
     FrameHooks::Add(FramePhase::PhysicsStep, [] { Physics::Simulate(Time::fixedDeltaTime()); });
     // Tweens run after the per-frame callbacks, routines and delayed calls.
+    // Interface toolkit. Pointer events go out in the input phase, after the input is latched and
+    // before any Update, so handlers and per-frame code see the same frame's state.
+    Types::Register<RectTransform>("RectTransform");
+    Types::Register<Canvas>("Canvas");
+    Types::Register<CanvasScaler>("CanvasScaler");
+    Types::Register<CanvasGroup>("CanvasGroup");
+    Types::Register<Image>("Image");
+    Types::Register<TextLabel>("TextLabel");
+    Types::Register<Button>("Button");
+    Types::Register<Slider>("Slider");
+    Types::Register<EventSystem>("EventSystem");
+    RegisterAssetLoader(typeid(Sprite), [](std::string_view path) -> Object* { return Sprite::Load(path); });
+    FrameHooks::Add(FramePhase::Input, [] { ui::ProcessPointer(); });
     FrameHooks::Add(FramePhase::AfterUpdate, [] { DOTween::ManualUpdate(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 

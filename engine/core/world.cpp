@@ -10,6 +10,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/types.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -306,6 +307,8 @@ void RunDelayedDestroys() {
 void World::Step(double realDelta) {
     Time::Internal::BeginFrame(realDelta);
     MainThread::Drain();
+    // What was fed since the last frame becomes this frame's input, for every reader alike.
+    InputFeed::BeginFrame();
     FrameHooks::Run(FramePhase::Input);
 
     while (Time::Internal::FixedStepDue()) {

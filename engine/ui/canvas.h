@@ -1,0 +1,83 @@
+#pragma once
+// Canvases, their scaler and canvas groups.
+//
+// A root canvas (one with no canvas above it) covers the screen (overlay mode): its rect is the
+// screen size divided by the scale factor, so content is laid out in reference units (1080 x 1920
+// by default) and scaled to the screen. Canvases draw and take the pointer in sortingOrder (higher
+// on top); equal orders go by scene order, later on top. A canvas below another canvas is part of
+// that canvas's drawing.
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/tween/shortcuts.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+enum class RenderMode { ScreenSpaceOverlay = 0 };
+
+class Canvas : public Behaviour {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit (from a CanvasScaler on the same object; 1 without one).
+    float scaleFactor() const;
+    bool isRootCanvas() const;
+    // The root canvas this one belongs to (itself when it is a root).
+    Canvas* rootCanvas() const;
+    RectTransform* rectTransform() const;
+
+    // Active root canvases, bottom first (the order they draw in).
+    static std::vector<Canvas*> RootCanvasesInDrawOrder();
+    // Puts every active root canvas and its tree in step with the screen.
+    static void SyncAll();
+
+    ENGINE_FIELDS_WITH_BASE(Behaviour, renderMode, sortingOrder)
+
+private:
+    friend class RectTransform;
+    void PlaceOnScreen(RectTransform& rt) const;
+};
+
+// Scales a canvas with the screen: ScaleWithScreenSize compares the screen with the reference
+// resolution, matching its width (0), its height (1) or a log-space blend between; ConstantPixelSize
+// uses scaleFactor as given.
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080, 1920};
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1;
+
+    // Pixels per unit for a screen of this size.
+    float ScaleFor(int screenWidth, int screenHeight) const;
+
+    ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
+};
+
+// Alpha, interactability and raycast blocking for a subtree. Nested groups multiply their alpha and
+// AND their flags, up to a group that ignores its parents. A disabled group has no effect.
+class CanvasGroup : public Behaviour, public Fadeable {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    float fadeAlpha() const override { return alpha; }
+    void setFadeAlpha(float a) override { alpha = a; }
+
+    struct Effect {
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // The combined effect of every group on `go` and above it.
+    static Effect EffectOn(const GameObject* go);
+
+    ENGINE_FIELDS_WITH_BASE(Behaviour, alpha, interactable, blocksRaycasts, ignoreParentGroups)
+};
+
+}  // namespace engine
