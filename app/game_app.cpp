@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/render/scene_drawer.h"
+#include "engine/ui/ui_drawer.h"
 #include "engine/store/prefs.h"
 
 std::filesystem::path DefaultDataDir() {
@@ -129,7 +130,10 @@ bool GameApp::Start(const AppOptions& options) {
 
 void GameApp::Step(double seconds) { engine::World::Step(seconds); }
 
-void GameApp::Draw(engine::Renderer& r) { engine::DrawScene(r); }
+void GameApp::Draw(engine::Renderer& r) {
+    engine::DrawScene(r);
+    engine::DrawCanvases(r);
+}
 
 void GameApp::Stop() {
     engine::World::ApplicationQuit();

@@ -20,18 +20,21 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_recipe.h"
+#include "engine/ui/sprite.h"
 
 namespace engine {
 
 namespace {
 
-// ---- sprite recipes by path ----
+// ---- sprites by path ----
 
-std::map<std::string, std::unique_ptr<SpriteRecipe>, std::less<>>& SpriteCache() {
-    static std::map<std::string, std::unique_ptr<SpriteRecipe>, std::less<>> cache;
+// What Sprite::Load gave for each path asked, failures included, so a missing sprite is reported
+// once and not on every frame. Cleared with the sprites themselves at a world reset.
+std::map<std::string, const Sprite*, std::less<>>& SpriteCache() {
+    static std::map<std::string, const Sprite*, std::less<>> cache;
     return cache;
 }
-ResetHook resetSprites([] { SpriteCache().clear(); });
+const ResetHook resetSprites([] { SpriteCache().clear(); });
 
 // ---- shapes ----
 
@@ -429,18 +432,9 @@ bool Drawable(const GameObject* go) { return go->activeInHierarchy() && !go->des
 
 const SpriteRecipe* LoadSpriteRecipe(std::string_view path) {
     auto& cache = SpriteCache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
-    std::unique_ptr<SpriteRecipe> recipe;
-    Json j;
-    if (Resources::ReadJson(path, j)) {
-        try {
-            recipe = std::make_unique<SpriteRecipe>(SpriteRecipeFromJson(j));
-        } catch (const SpriteRecipeError& e) {
-            Log::Error("Sprite " + std::string(path) + ": " + e.what());
-        }
-    }
-    // A failure is kept too, so a missing sprite is reported once, not every frame.
-    return cache.emplace(std::string(path), std::move(recipe)).first->second.get();
+    auto it = cache.find(path);
+    if (it == cache.end()) it = cache.emplace(std::string(path), Sprite::Load(path)).first;
+    return it->second ? &it->second->recipe() : nullptr;
 }
 
 AnimatorPose PoseFor(std::string_view stateName, float normalizedTime, const Quaternion& objectRotation) {

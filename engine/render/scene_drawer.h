@@ -36,8 +36,8 @@ struct AnimatorPose {
 AnimatorPose PoseOf(const Animator& animator);
 AnimatorPose PoseFor(std::string_view stateName, float normalizedTime, const Quaternion& objectRotation);
 
-// The sprite recipe at a resource path ("Sprites/Bar" from Sprites/Bar.json), parsed once and
-// kept until the world is reset; null (reported once) when it is missing or malformed.
+// The recipe of the sprite at a resource path (engine::Sprite::Load), asked once per path until the
+// world is reset; null (reported once) when it is missing or malformed.
 const SpriteRecipe* LoadSpriteRecipe(std::string_view path);
 
 }  // namespace engine

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/game_app.h"
 #include "app/sdl_renderer.h"
 #include "engine/core/application.h"
 #include "engine/core/resources.h"
 #include "engine/render/scene_drawer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "support/render_scene.h"
 #include "support/world_fixture.h"
 
@@ -232,6 +235,45 @@ TEST_F(SceneRender, SpritesLinesAndParticlesShowInFrontOfTheBoard) {
     EXPECT_GT(CountHue(sparksGo->transform()->position(), 25, Hue::PaleCyan), 10);
     Resources::SetRoot(CELLBOUND_CONTENT_DIR "/resources");
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneRender, InterfaceCanvasesDrawOverTheScene) {
+    auto* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<RectTransform>();
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<CanvasScaler>();  // 1080 x 1920 reference: half size on this screen
+    auto place = [&](const char* name, Vector2 at, Vector2 size) {
+        auto* go = GameObject::Create(name);
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetParent(canvasGo->transform(), false);
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(at);
+        return go;
+    };
+    auto* label = place("Level", {0, 700}, {800, 160})->AddComponent<TextLabel>();
+    label->text = "LEVEL 1";
+    label->fontSize = 110;
+    label->bold = true;
+    label->color = Color(1, 0.4f, 0.8f, 1);
+    // A panel right over the hero's body: the interface is on top of the world.
+    const Vector3 body = scene.camera->WorldToScreenPoint(RenderScene::CellPosition(12) + Vector3(0, 1, 0));
+    auto* panel = place("Panel", {(body.x - kW / 2.0f) * 2, (body.y - kH / 2.0f) * 2}, {60, 60})->AddComponent<Image>();
+    panel->color = Color::cyan();
+
+    GameApp().Draw(*r);
+    const Rect box = label->ScreenRect(static_cast<float>(kH));
+    int inside = 0, outside = 0;
+    const Color32 want(label->color);
+    for (int y = static_cast<int>(box.y) - 20; y < static_cast<int>(box.yMax()) + 20; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Color32 p = r->ReadPixel(x, y);
+            if (std::abs(p.r - want.r) > 24 || std::abs(p.g - want.g) > 24 || std::abs(p.b - want.b) > 24) continue;
+            (box.Contains({static_cast<float>(x), static_cast<float>(y)}) ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(r->ReadPixel(static_cast<int>(body.x), static_cast<int>(kH - body.y)), Color32(0, 255, 255, 255));
 }
 
 TEST_F(SceneRender, WithoutAMainCameraOnlyTheBackgroundIsDrawn) {
