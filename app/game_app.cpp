@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
+#include "engine/render/scene_drawer.h"
+#include "engine/ui/ui_drawer.h"
 #include "engine/store/prefs.h"
 
 std::filesystem::path DefaultDataDir() {
@@ -22,6 +24,9 @@ std::string UsageText() {
     return "usage: cellbound [options]\n"
            "  --headless          run without a window (no display needed)\n"
            "  --frames N          run N frames, then quit\n"
+           "  --size WxH          window (or screenshot) size in pixels (default: 540x960)\n"
+           "  --screenshot FILE   run off-screen (no display needed) and save the last frame as a PNG;\n"
+           "                      with --frames N, after N frames (default: 60)\n"
            "  --data-dir DIR      where the preferences and save files live (default: " +
            DefaultDataDir().string() +
            ")\n"
@@ -30,6 +35,8 @@ std::string UsageText() {
 }
 
 namespace {
+constexpr long long kMaxSide = 16384;
+
 bool ParseInt(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -54,7 +61,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             helpShown = true;
             return o;
         } else if (a == "--headless") {
-            o.headless = true;
+            if (o.mode != RunMode::Screenshot) o.mode = RunMode::Headless;
         } else if (a == "--frames") {
             const std::string* v = value("a number of frames");
             if (!v) return std::nullopt;
@@ -63,6 +70,28 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
+        } else if (a == "--size") {
+            const std::string* v = value("a size such as 540x960");
+            if (!v) return std::nullopt;
+            const std::size_t x = v->find_first_of("xX");
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) ||
+                w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+                error = "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxSide) + ", not \"" + *v +
+                        "\"";
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+            o.mode = RunMode::Screenshot;
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -94,10 +123,17 @@ bool GameApp::Start(const AppOptions& options) {
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::PlayerPrefs::Open(options.dataDir / "prefs.db");
     engine::Random::InitState(static_cast<int>(options.seed));
+    // The game's screen is the picture's size in pixels (camera-fit components read it at start).
+    engine::Screen::SetSize(options.width, options.height);
     return engine::SceneManager::LoadNow("Boot");
 }
 
 void GameApp::Step(double seconds) { engine::World::Step(seconds); }
+
+void GameApp::Draw(engine::Renderer& r) {
+    engine::DrawScene(r);
+    engine::DrawCanvases(r);
+}
 
 void GameApp::Stop() {
     engine::World::ApplicationQuit();

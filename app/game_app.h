@@ -6,11 +6,23 @@
 #include <vector>
 
 // Starting and stopping a run of the game, shared by the executable and the integration tests.
+namespace engine {
+class Renderer;
+}
+
+// Window: the game in a window, on the real clock. Headless: no drawing, fixed 1/60 s frames.
+// Screenshot: fixed frames off-screen, the last one saved as a PNG.
+enum class RunMode { Window, Headless, Screenshot };
+
 struct AppOptions {
     std::filesystem::path dataDir;
-    bool headless = false;
-    int frames = -1;  // -1: until the game quits
+    RunMode mode = RunMode::Window;
+    int frames = -1;  // -1: until the game quits (a screenshot takes kScreenshotFrames)
     std::uint32_t seed = 1;
+    int width = 540, height = 960;  // the window's size, or the picture's
+    std::filesystem::path screenshot;
+
+    static constexpr int kScreenshotFrames = 60;
 };
 
 // The data folder when none is given: $XDG_DATA_HOME/cellbound, else ~/.local/share/cellbound.
@@ -26,6 +38,16 @@ public:
     bool Start(const AppOptions& options);
     // One frame of the given real length.
     void Step(double seconds);
+    // The scene through the main camera, then the interface canvases on top.
+    void Draw(engine::Renderer& r);
     // Quit handlers, then everything closed.
     void Stop();
 };
+
+// The three ways to run; each returns the process's exit code and stops the game it started.
+int RunHeadless(GameApp& app, const AppOptions& options);
+// Off-screen through SDL's software renderer: needs no display.
+int RunScreenshot(GameApp& app, const AppOptions& options);
+// Needs a display; says so clearly when there is none.
+int RunWindow(GameApp& app, const AppOptions& options);
+int Run(const AppOptions& options);
