@@ -1,7 +1,10 @@
 #include "content/register.h"
 
 #include "engine/core/types.h"
+#include "flow/char_info.h"
 #include "flow/start_scene.h"
+#include "gameplay/bot_controller.h"
+#include "gameplay/bots_manager.h"
 #include "framework/register.h"
 
 // Every component type a template or scene of the game may name.
@@ -12,4 +15,26 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     Tavo::RegisterFrameworkTypes();
     engine::Types::Register<StartSceneController>("StartSceneController");
+    engine::Types::Register<CharInfo>("CharInfo");
+    engine::Types::Register<CharInfoAutoText>("CharInfoAutoText");
+    engine::Types::Register<CharacterBhv>("CharacterBhv");
+    engine::Types::Register<BotsManager>("BotsManager");
+    engine::Types::Register<BotController>("BotController");
+    engine::Types::Register<MoveParam>("MoveParam");
+    engine::Types::Register<DeathParam>("DeathParam");
+    engine::Types::Register<ExplodeRIP>("ExplodeRIP");
+    engine::Types::Register<Passive>("Passive");
+    engine::Types::Register<BotAnimatorEvent>("BotAnimatorEvent");
+    engine::Types::Register<MonsterDieReward>("MonsterDieReward");
+    engine::Types::Register<AttackParam>("AttackParam");
+    engine::Types::Register<HealthHit>("HealthHit");
+    engine::Types::Register<KillHealthHit>("KillHealthHit");
+    engine::Types::Register<TeamHealthHit>("TeamHealthHit");
+    engine::Types::Register<HpWashHit>("HpWashHit");
+    engine::Types::Register<PredatorHit>("PredatorHit");
+    engine::Types::Register<KillBonusRate>("KillBonusRate");
+    engine::Types::Register<CriticalHit>("CriticalHit");
+    engine::Types::Register<HitParam>("HitParam");
+    engine::Types::Register<CritHealthHit>("CritHealthHit");
+    engine::Types::Register<RandomHit>("RandomHit");
 }

@@ -14,6 +14,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -65,6 +66,7 @@ void RegisterEngineTypes() {
     Types::Register<MeshRenderer>("MeshRenderer");
     Types::Register<SpriteRenderer>("SpriteRenderer");
     Types::Register<LineRenderer>("LineRenderer");
+    Types::Register<TextMesh>("TextMesh");
     Types::Register<ParticleSystem>("ParticleSystem");
     Types::Register<Outline>("Outline");
     Types::Register<Animator>("Animator");
