@@ -73,3 +73,57 @@ TEST_F(LevelRun, BootBuyMergeFightAndTheStoredBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same road on the shipped content, fighters included.
+class ShippedLevelRun : public testing_support::GameTest {
+protected:
+    void TearDown() override {
+        engine::InputFeed::Reset();
+        GameTest::TearDown();
+    }
+};
+
+TEST_F(ShippedLevelRun, LevelZeroWithTheShippedFightersReachesAnEnd) {
+    using namespace engine;
+    Screen::SetSize(1080, 1920);
+    PlayerPrefs::SetString(GameParam::kBoardKey, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
+    PlayerPrefs::SetInt("Tutorial", 6);
+    ASSERT_TRUE(SceneManager::LoadNow("Boot"));
+    for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "GameplayScene"; ++i) Step();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "GameplayScene");
+    Step();
+    auto* ui = FindObjectOfType<UIController>();
+    auto* merge = FindObjectOfType<MergeController>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(merge, nullptr);
+    ASSERT_EQ(BotsManager::Instance()->listEnemy.size(), 2u);
+    ASSERT_TRUE(merge->NewMelee());
+    ASSERT_TRUE(merge->NewRanger());
+    Step();
+
+    // Merge the two melee heroes by dragging cell 14 onto cell 12.
+    auto at = [&](int i) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(merge->cell(i)->transform()->position());
+        return Vector2{s.x, s.y};
+    };
+    InputFeed::SetPointerPosition(at(14));
+    InputFeed::SetMouseButton(0, true);
+    Step();
+    InputFeed::SetPointerPosition(at(12));
+    Step();
+    InputFeed::SetMouseButton(0, false);
+    Step(2);
+    ASSERT_NE(merge->cell(12)->hero(), nullptr);
+    EXPECT_EQ(merge->cell(12)->hero()->id, 13);
+    const std::string board = "0,0,0,0,0,0,0,0,0,0,0,0,13,1,0";
+    EXPECT_EQ(PlayerPrefs::GetString(GameParam::kBoardKey, ""), board);
+
+    ui->OnStartFightClick();
+    for (int i = 0; i < 60 * 120 && GameParam::gameState != WIN && GameParam::gameState != LOSE; ++i) Step();
+    ASSERT_TRUE(GameParam::gameState == WIN || GameParam::gameState == LOSE);
+    EXPECT_EQ(PlayerPrefs::GetString(GameParam::kBoardKey, ""), board);
+}
+
+}  // namespace
