@@ -2,7 +2,11 @@
 
 #include "engine/core/types.h"
 #include "flow/char_info.h"
+#include "flow/level_loop.h"
+#include "flow/popups.h"
+#include "flow/sumup_canvas.h"
 #include "flow/start_scene.h"
+#include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
 #include "framework/register.h"
@@ -37,4 +41,10 @@ void RegisterGameTypes() {
     engine::Types::Register<HitParam>("HitParam");
     engine::Types::Register<CritHealthHit>("CritHealthHit");
     engine::Types::Register<RandomHit>("RandomHit");
+    engine::Types::Register<GridCellController>("GridCellController");
+    engine::Types::Register<MergeController>("MergeController");
+    engine::Types::Register<EffectSpawn>("EffectSpawn");
+    engine::Types::Register<UIController>("UIController");
+    engine::Types::Register<PopupController>("PopupController");
+    engine::Types::Register<SumupCanvasController>("SumupCanvasController");
 }

@@ -138,6 +138,8 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
         OrderedJson cj;
         cj["type"] = info->name;
         info->write(*c, cj, &scope);
+        // The type name wins over a field of the same name, or the copy could not be rebuilt.
+        cj["type"] = info->name;
         if (c.get() == go->transform())
             j["transform"] = cj;
         else
