@@ -1,5 +1,7 @@
 #include "engine/render/scene_drawer.h"
 
+#include "engine/render/text_mesh.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -178,12 +180,14 @@ struct Item {
     bool ground = false;
     float groundTop = 0;
     int sequence = 0;  // ties keep the order of creation
-    enum class Kind { Polygon, Circle, Line, Sprite } kind = Kind::Polygon;
+    enum class Kind { Polygon, Circle, Line, Sprite, Text } kind = Kind::Polygon;
     std::vector<Vector2> points;
     Color color;
     float size = 0;
     Rect rect;
     const SpriteRecipe* recipe = nullptr;
+    std::string text;
+    bool richText = true;
 };
 
 class Collector {
@@ -321,6 +325,25 @@ public:
         ++stats_.sprites;
     }
 
+    // World text faces the camera; its height is 0.05 world units per font-size point.
+    void Text(const TextMesh& tm) {
+        if (tm.text.empty() || tm.color.a <= 0) return;
+        const Transform* t = tm.transform();
+        const Vector3 v = p_.ToView(t->position());
+        const float depth = Projector::DepthOf(v);
+        if (!p_.Visible(depth)) return;
+        const float px = tm.fontSize * 0.05f * std::abs(t->lossyScale().y) * p_.PixelsPerUnit(depth);
+        if (px < 3) return;
+        Item it = Next(depth - 2 * kOverlayBias);
+        it.kind = Item::Kind::Text;
+        it.points = {p_.ToScreen(v)};
+        it.size = px;
+        it.color = tm.color;
+        it.text = tm.text;
+        it.richText = tm.richText;
+        items_.push_back(std::move(it));
+    }
+
     void Line(const LineRenderer& lr) {
         const int n = lr.positionCount();
         if (n < 2) return;
@@ -379,6 +402,17 @@ public:
                 case Item::Kind::Polygon: r.FillPolygon(it.points, it.color); break;
                 case Item::Kind::Circle: r.FillCircle(it.points[0], it.size, it.color); break;
                 case Item::Kind::Line: r.Line(it.points[0], it.points[1], it.size, it.color); break;
+                case Item::Kind::Text: {
+                    TextStyle style;
+                    style.font.sizePx = it.size;
+                    style.font.bold = true;
+                    style.color = it.color;
+                    style.horizontal = HAlign::Center;
+                    style.vertical = VAlign::Middle;
+                    style.richText = it.richText;
+                    r.Text(it.text, Rect(it.points[0].x - 200, it.points[0].y - it.size, 400, 2 * it.size), style);
+                    break;
+                }
                 case Item::Kind::Sprite:
                     if (it.recipe)
                         DrawSprite(r, *it.recipe, it.rect, it.color);
@@ -514,6 +548,8 @@ SceneDrawStats DrawScene(Renderer& r) {
             if (l->enabled()) c.Line(*l);
         for (const ParticleSystem* ps : go->GetComponents<ParticleSystem>())
             if (ps->enabled()) c.Particles(*ps);
+        for (const TextMesh* tm : go->GetComponents<TextMesh>())
+            if (tm->enabled()) c.Text(*tm);
     }
     c.Draw(r);
     return stats;

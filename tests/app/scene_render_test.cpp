@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/resources.h"
 #include "engine/render/scene_drawer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "support/render_scene.h"
@@ -298,3 +299,17 @@ TEST_F(SceneRender, AWindowOfAnotherShapeKeepsTheViewUndistorted) {
 }
 
 }  // namespace
+
+TEST_F(SceneRender, WorldTextFacesTheCameraAboveItsObject) {
+    auto* go = GameObject::Create("LevelText");
+    go->transform()->setPosition(RenderScene::CellPosition(2) + Vector3(0, 1, 0));
+    auto* text = go->AddComponent<TextMesh>();
+    text->text = "8";
+    text->fontSize = 20;
+    text->color = Color::red();
+    Draw();
+    EXPECT_GT(CountHue(go->transform()->position(), 12, Hue::Red), 5);
+    text->setEnabled(false);
+    Draw();
+    EXPECT_EQ(CountHue(go->transform()->position(), 12, Hue::Red), 0);
+}
