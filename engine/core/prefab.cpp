@@ -136,10 +136,13 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
             continue;
         }
         OrderedJson cj;
-        cj["type"] = info->name;
+        // The fields first: a component may have a field named "type" of its own; the type name
+        // then goes under "$type", which the builder prefers.
         info->write(*c, cj, &scope);
-        // The type name wins over a field of the same name, or the copy could not be rebuilt.
-        cj["type"] = info->name;
+        if (cj.contains("type"))
+            cj["$type"] = info->name;
+        else
+            cj["type"] = info->name;
         if (c.get() == go->transform())
             j["transform"] = cj;
         else
@@ -150,6 +153,13 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
     for (Transform* t : go->transform()->children()) children.push_back(SerializeNode(t->gameObject(), scope));
     j["children"] = std::move(children);
     return j;
+}
+
+// The component type a node's entry names: "$type" when a copy had to move it there, else "type".
+std::string TypeName(const Json& cj, const char* fallback) {
+    if (auto it = cj.find("$type"); it != cj.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = cj.find("type"); it != cj.end() && it->is_string()) return it->get<std::string>();
+    return fallback;
 }
 
 struct PendingRead {
@@ -195,7 +205,7 @@ struct Builder {
         if (parent) go->transform()->SetParent(parent, false);
         if (auto it = node.find("transform"); it != node.end() && it->is_object()) {
             // A transform of another type (a rect transform) replaces the plain one.
-            std::string type = it->value("type", std::string("Transform"));
+            std::string type = TypeName(*it, "Transform");
             const TypeInfo* info = Types::Find(type);
             if (!info) {
                 Log::Error("Unknown transform type \"" + type + "\" on " + go->name());
@@ -211,7 +221,7 @@ struct Builder {
         if (auto it = node.find("scale"); it != node.end()) t->setLocalScale(detail::ReadVector3(*it, Vector3::one()));
         if (auto it = node.find("components"); it != node.end() && it->is_array()) {
             for (auto& cj : *it) {
-                std::string type = cj.value("type", std::string());
+                std::string type = TypeName(cj, "");
                 const TypeInfo* info = Types::Find(type);
                 if (!info) {
                     Log::Error("Unknown component type \"" + type + "\" on " + go->name());
