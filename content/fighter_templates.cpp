@@ -815,13 +815,20 @@ J FighterJson(Out& out, Fighter& f) {
                                                                 f.kind == Kind::Boss ? 0.5 : 0.25, false)})));
     }
     children.push_back(sfx);
+    // The death and win effects are copied where they stand when needed; their holder stays
+    // inactive so the originals never play when the fighter appears.
+    J fx = Node("Fx");
+    fx["active"] = false;
     J death = Node("DeathFx");
     death["prefab"] = "Prefabs/Effects/Death";
-    children.push_back(At(death, 0, 0.5, 0));
+    fx["children"].push_back(At(death, 0, 0.5, 0));
     if (f.kind != Kind::Hero) {
         J win = Node("WinFx");
         win["prefab"] = "Prefabs/Effects/Win";
-        children.push_back(At(win, 0, height, 0));
+        fx["children"].push_back(At(win, 0, height, 0));
+    }
+    children.push_back(fx);
+    if (f.kind != Kind::Hero) {
         J text = Node("Text", J::array({J{{"type", "TextMesh"}, {"text", "+0"}, {"fontSize", 30}, {"color", Col({1.0, 0.85, 0.2})}}}));
         children.push_back(Node("Reward",
                                 J::array({J{{"type", "MonsterDieReward"}, {"txtHolder", Ref("Reward/Holder", "Transform")},
@@ -853,11 +860,11 @@ J FighterJson(Out& out, Fighter& f) {
              {"impactDt", 0.2},
              {"impact", Prefab(ImpactPath(f))},
              {"spellCast", Ref("Sfx/Cast", "AudioSource")},
-             {"deathObj", Ref("DeathFx")}};
+             {"deathObj", Ref("Fx/DeathFx")}};
     if (f.kind == Kind::Boss) bot["gold"] = Prefab("Prefabs/Effects/CoinBurst");
     if (f.ranged) bot["spellInit"] = Ref("Sfx/Init", "AudioSource");
     if (f.kind != Kind::Hero) {
-        bot["winObj"] = Ref("WinFx");
+        bot["winObj"] = Ref("Fx/WinFx");
         bot["reward"] = Ref("Reward", "MonsterDieReward");
     }
     if (f.blockChance > 0) {

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_recipe.h"
 #include "flow/char_info.h"
 #include "flow/signals.h"
@@ -267,6 +268,31 @@ TEST_F(FighterContentTest, HeroTwelveAndEnemyTwelveFightToAnEnd) {
     EXPECT_TRUE(h->isDie != en->isDie) << "one side must have fallen";
     EXPECT_FALSE(h->startFight);
     EXPECT_FALSE(en->startFight);
+}
+
+}  // namespace
+
+namespace {
+
+// The death effect shows where a fighter falls, and not when it appears.
+TEST_F(FighterContentTest, TheDeathEffectPlaysOnlyWhenTheFighterDies) {
+    GameObject* hero = Instantiate(Resources::Load<GameObject>("Prefabs/Characters/12"), Vector3(3, 0, -5),
+                                   Quaternion::identity());
+    auto* bot = hero->GetComponent<BotController>();
+    ASSERT_NE(bot, nullptr);
+    ASSERT_TRUE(bot->deathObj);
+    Step(10);
+    auto playing = [] {
+        int n = 0;
+        for (auto* ps : FindObjectsOfType<ParticleSystem>())
+            if (!ps->particles().empty()) ++n;
+        return n;
+    };
+    EXPECT_EQ(playing(), 0);
+    bot->startFight = true;
+    bot->TakeDame(bot->hp + 5, nullptr);
+    Step(10);
+    EXPECT_GT(playing(), 0);
 }
 
 }  // namespace
