@@ -49,4 +49,5 @@ void RegisterGameTypes() {
     engine::Types::Register<MeleeSpread>("MeleeSpread");
     engine::Types::Register<Bomerang1Direction>("Bomerang1Direction");
     engine::Types::Register<ImpactMotion>("ImpactMotion");
+    engine::Types::Register<DestroyAfter>("DestroyAfter");
 }

@@ -77,3 +77,5 @@ void ImpactMotion::Update() {
     const float dir = turnAfter > 0 && elapsed_ > turnAfter ? -1.0f : 1.0f;
     transform()->setPosition(transform()->position() + transform()->forward() * (speed * dir * Time::deltaTime()));
 }
+
+void DestroyAfter::Start() { Destroy(gameObject(), seconds); }

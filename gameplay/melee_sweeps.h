@@ -44,3 +44,11 @@ public:
 private:
     float elapsed_ = 0;
 };
+
+// Removes its object `seconds` after it starts: effects that nothing else ends.
+class DestroyAfter : public engine::Behaviour {
+public:
+    float seconds = 1;
+    void Start() override;
+    ENGINE_FIELDS_WITH_BASE(engine::Behaviour, seconds)
+};
