@@ -20,10 +20,10 @@ TEST_F(BulletTest, StrikesAtHalfAUnitFromTheAimPointAndNotBeyond) {
         BotController* enemy = Dummy(ENEMY, {0, 0, 0});  // aim point: its position (no TargetPoint)
         Step();
         Signals::Get<OnStartFightSignal>().Dispatch();
-        BulletController* b = Fire(Bullet({{"bulletType", 1}, {"speed", 0}}), {0, 0, -gap}, hero, enemy, 7);
+        Ref<BulletController> b(Fire(Bullet({{"bulletType", 1}, {"speed", 0}}), {0, 0, -gap}, hero, enemy, 7));
         PhysicsSteps(3);
         EXPECT_EQ(enemy->hp, gap <= 0.5f ? 993 : 1000) << gap;
-        EXPECT_EQ(b->wasHit, gap <= 0.5f) << gap;
+        EXPECT_EQ(static_cast<bool>(b), gap > 0.5f) << gap;  // a struck Normal bullet is gone
     }
 }
 
