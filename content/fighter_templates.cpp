@@ -843,7 +843,6 @@ J FighterJson(Out& out, Fighter& f) {
              {"blockChance", f.blockChance},
              {"blockDmgReduction", f.blockChance > 0 ? 50 : 0},
              {"id", f.id},
-             {"type", f.kind == Kind::Hero ? 0 : 1},
              {"MaxHp", f.stat.hp},
              {"atk", f.stat.atk},
              {"moveSpeed", R3(f.moveSpeed)},

@@ -136,13 +136,13 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
             continue;
         }
         OrderedJson cj;
-        cj["type"] = info->name;
+        // The fields first: a component may have a field named "type" of its own; the type name
+        // then goes under "$type", which the builder prefers.
         info->write(*c, cj, &scope);
-        // A component's own field named "type" would overwrite its type name; it travels as "$type".
-        if (!cj["type"].is_string() || cj["type"].get<std::string>() != info->name) {
-            cj["$type"] = std::move(cj["type"]);
+        if (cj.contains("type"))
+            cj["$type"] = info->name;
+        else
             cj["type"] = info->name;
-        }
         if (c.get() == go->transform())
             j["transform"] = cj;
         else
@@ -153,6 +153,13 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
     for (Transform* t : go->transform()->children()) children.push_back(SerializeNode(t->gameObject(), scope));
     j["children"] = std::move(children);
     return j;
+}
+
+// The component type a node's entry names: "$type" when a copy had to move it there, else "type".
+std::string TypeName(const Json& cj, const char* fallback) {
+    if (auto it = cj.find("$type"); it != cj.end() && it->is_string()) return it->get<std::string>();
+    if (auto it = cj.find("type"); it != cj.end() && it->is_string()) return it->get<std::string>();
+    return fallback;
 }
 
 struct PendingRead {
@@ -167,8 +174,6 @@ struct Builder {
     std::deque<Json> expanded;  // stable storage for template instances spliced into the tree
     std::vector<PendingRead> pending;
     const std::vector<GameObject*>* sceneRoots = nullptr;
-    // Copies of component nodes whose field "type" came as "$type"; a deque keeps them in place.
-    std::deque<Json> renamedFields;
 
     GameObject* Node(const Json& node, Transform* parent, Scope scope) {
         if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
@@ -200,7 +205,7 @@ struct Builder {
         if (parent) go->transform()->SetParent(parent, false);
         if (auto it = node.find("transform"); it != node.end() && it->is_object()) {
             // A transform of another type (a rect transform) replaces the plain one.
-            std::string type = it->value("type", std::string("Transform"));
+            std::string type = TypeName(*it, "Transform");
             const TypeInfo* info = Types::Find(type);
             if (!info) {
                 Log::Error("Unknown transform type \"" + type + "\" on " + go->name());
@@ -216,20 +221,14 @@ struct Builder {
         if (auto it = node.find("scale"); it != node.end()) t->setLocalScale(detail::ReadVector3(*it, Vector3::one()));
         if (auto it = node.find("components"); it != node.end() && it->is_array()) {
             for (auto& cj : *it) {
-                std::string type = cj.value("type", std::string());
+                std::string type = TypeName(cj, "");
                 const TypeInfo* info = Types::Find(type);
                 if (!info) {
                     Log::Error("Unknown component type \"" + type + "\" on " + go->name());
                     continue;
                 }
                 Component* c = World::AttachComponent(go, info->create());
-                const Json* fields = &cj;
-                if (auto field = cj.find("$type"); field != cj.end()) {
-                    Json& renamed = renamedFields.emplace_back(cj);
-                    renamed["type"] = *field;
-                    fields = &renamed;
-                }
-                pending.push_back({c, fields, info, scope});
+                pending.push_back({c, &cj, info, scope});
             }
         }
         if (auto it = node.find("children"); it != node.end() && it->is_array())
@@ -254,7 +253,7 @@ OrderedJson World::Serialize(const GameObject* root) {
 }
 
 GameObject* World::Build(const Json& node, const BuildOptions& options) {
-    Builder b{options.scene, {}, {}, nullptr, {}};
+    Builder b{options.scene, {}, {}, nullptr};
     GameObject* go = b.Node(node, options.parent, Scope{});
     b.ReadFields();
     if (options.callLifecycle && !go->isAsset()) Activate(go);
@@ -263,7 +262,7 @@ GameObject* World::Build(const Json& node, const BuildOptions& options) {
 
 std::vector<GameObject*> World::BuildScene(const Json& objects, int scene) {
     std::vector<GameObject*> roots;
-    Builder b{scene, {}, {}, &roots, {}};
+    Builder b{scene, {}, {}, &roots};
     if (objects.is_array())
         for (auto& node : objects) roots.push_back(b.Node(node, nullptr, Scope{nullptr, &roots}));
     b.ReadFields();

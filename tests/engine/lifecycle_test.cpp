@@ -33,11 +33,19 @@ public:
     void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
 };
 
+// A component whose own field is called "type", like a fighter's side.
+class Sided : public Behaviour {
+public:
+    int type = 0;
+    ENGINE_FIELDS_WITH_BASE(Behaviour, type)
+};
+
 class LifecycleTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
         Types::Register<Probe>("Probe");
+        Types::Register<Sided>("Sided");
         calls.clear();
     }
     static GameObject* FromJson(const char* text) {
@@ -106,6 +114,19 @@ TEST_F(LifecycleTest, CopyResolvesReferencesInsideTheTemplate) {
     EXPECT_NE(copyRoot->other.get(), root->other.get());
     EXPECT_EQ(copyRoot->other.get(), copy->transform()->GetChild(0)->gameObject());
     EXPECT_EQ(copyRoot->peer.get(), copy->transform()->GetChild(0)->gameObject()->GetComponent<Probe>());
+}
+
+TEST_F(LifecycleTest, CopyKeepsAComponentWhoseFieldIsNamedType) {
+    GameObject* go = FromJson(R"({"name":"Root","components":[{"type":"Sided"},{"type":"Probe","counter":3}]})");
+    go->GetComponent<Sided>()->type = 1;
+    LogCapture log;
+    GameObject* copy = Instantiate(go);
+    ASSERT_NE(copy->GetComponent<Sided>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Sided>()->type, 1);
+    EXPECT_EQ(copy->GetComponent<Probe>()->counter, 3);
+    EXPECT_TRUE(log.lines().empty());
+    // And a copy of the copy.
+    EXPECT_EQ(Instantiate(copy)->GetComponent<Sided>()->type, 1);
 }
 
 TEST_F(LifecycleTest, CopyKeepsReferencesToOutsideObjects) {
