@@ -1,4 +1,5 @@
-// Simulated frames per second of a melee fight of 15 heroes against 13 enemies at 1/60 s frames.
+// Simulated frames per second of a fight of 15 heroes against 13 enemies at 1/60 s frames: all in
+// melee, or with a third of each side firing homing bolts.
 #include <benchmark/benchmark.h>
 
 #include "content/register.h"
@@ -41,20 +42,40 @@ Json Fighter(int id, int maxHp, int atk) {
 
 bool fightOver = false;
 
-void SetUpFight() {
+// A homing bolt for the ranged fighters, with a small impact.
+Json Bolt() {
+    return Json::parse(R"({"name":"Bolt","components":[{"type":"Rigidbody","useGravity":false},
+        {"type":"BulletController","bulletType":1,"speed":14,
+         "hit":{"prefab":"Prefabs/Spells/Hero1Hit"}}],
+      "children":[{"name":"Body","components":[{"type":"MeshRenderer","shape":1,"size":[0.3,0.3,0.3]}]}]})");
+}
+
+// Every third fighter fights at range with the bolt (when `ranged`), the rest in melee.
+void SetUpFight(bool ranged) {
     World::Reset();
     RegisterGameTypes();
     Random::InitState(42);
+    World::BuildOptions asset;
+    asset.scene = World::kAssetScene;  // a template, outside the scene
+    GameObject* bolt = World::Build(Bolt(), asset);
+    auto withSpell = [&](Json f, int i) {
+        if (ranged && i % 3 == 0) {
+            f["components"][0]["id"] = 1 + i % 11;
+        }
+        return f;
+    };
     BotsManager* m = BotsManager::Instance();
     for (int i = 0; i < 15; ++i) {
-        GameObject* go = World::Build(Fighter(12 + i % 11, 4000, 20 + i % 5), {});
+        GameObject* go = World::Build(withSpell(Fighter(12 + i % 11, 4000, 20 + i % 5), i), {});
+        if (ranged && i % 3 == 0) go->GetComponent<BotController>()->bulletObj = bolt;
         auto* b = go->GetComponent<BotController>();
         b->type = PLAYER;
         go->transform()->setPosition({-8.0f + 4.0f * static_cast<float>(i % 5), 0, -3.0f - 3.0f * static_cast<float>(i / 5)});
         m->AddPlayer(b);
     }
     for (int i = 0; i < 13; ++i) {
-        GameObject* go = World::Build(Fighter(12 + i % 11, 4500, 22 + i % 4), {});
+        GameObject* go = World::Build(withSpell(Fighter(12 + i % 11, 4500, 22 + i % 4), i), {});
+        if (ranged && i % 3 == 0) go->GetComponent<BotController>()->bulletObj = bolt;
         auto* b = go->GetComponent<BotController>();
         b->type = ENEMY;
         go->transform()->setPosition({-8.0f + 4.0f * static_cast<float>(i % 5), 0, 3.0f + 3.0f * static_cast<float>(i / 5)});
@@ -68,12 +89,13 @@ void SetUpFight() {
 }
 
 void BM_FightFrames(benchmark::State& state) {
-    SetUpFight();
+    const bool ranged = state.range(0) != 0;
+    SetUpFight(ranged);
     std::int64_t frames = 0;
     for (auto _ : state) {
         if (fightOver) {
             state.PauseTiming();
-            SetUpFight();
+            SetUpFight(ranged);
             state.ResumeTiming();
         }
         World::Step(kFrame);
@@ -83,6 +105,7 @@ void BM_FightFrames(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     World::Reset();
 }
-BENCHMARK(BM_FightFrames);
+// Arg 0: all melee; 1: a third of each side ranged.
+BENCHMARK(BM_FightFrames)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -31,6 +31,7 @@
 // The eleven multiplier ids are each used once; the twelfth boss carries id 0, outside the
 // multiplier table, and fights with the base statistics.
 #include "content/fighter_templates.h"
+#include "content/spell_templates.h"
 
 #include <algorithm>
 #include <array>
@@ -870,6 +871,11 @@ J FighterJson(Out& out, Fighter& f) {
     if (f.blockChance > 0) {
         bot["blockTxt"] = J{{"prefab", "Prefabs/Effects/BlockText"}, {"component", "Transform"}};
         bot["blockShield"] = Ref("BlockShield", "ParticleSystem");
+    }
+    if (f.ranged) {
+        std::map<std::string, J> spells;
+        SpellContent::Apply(bot, f.kind == Kind::Enemy, f.id, f.stat.atk, spells);
+        for (auto& [p, j] : spells) out.Put(p, j);
     }
     J comps = J::array({bot});
     if (!f.chooser.is_null()) comps.push_back(f.chooser);

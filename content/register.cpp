@@ -9,6 +9,9 @@
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
+#include "gameplay/bullet.h"
+#include "gameplay/explosions.h"
+#include "gameplay/melee_sweeps.h"
 #include "framework/register.h"
 
 // Every component type a template or scene of the game may name.
@@ -47,4 +50,14 @@ void RegisterGameTypes() {
     engine::Types::Register<UIController>("UIController");
     engine::Types::Register<PopupController>("PopupController");
     engine::Types::Register<SumupCanvasController>("SumupCanvasController");
+    engine::Types::Register<BulletParam>("BulletParam");
+    engine::Types::Register<BulletController>("BulletController");
+    engine::Types::Register<ExplosionParam>("ExplosionParam");
+    engine::Types::Register<LightningChain>("LightningChain");
+    engine::Types::Register<BlackHoleProjectile>("BlackHoleProjectile");
+    engine::Types::Register<RadiusExplode>("RadiusExplode");
+    engine::Types::Register<MeleeSpread>("MeleeSpread");
+    engine::Types::Register<Bomerang1Direction>("Bomerang1Direction");
+    engine::Types::Register<ImpactMotion>("ImpactMotion");
+    engine::Types::Register<DestroyAfter>("DestroyAfter");
 }

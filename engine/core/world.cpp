@@ -313,7 +313,14 @@ void World::Step(double realDelta) {
 
     while (Time::Internal::FixedStepDue()) {
         Time::Internal::BeginFixedStep();
-        ForEachBehaviour([](Behaviour* b) { World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); }); });
+        ForEachBehaviour([](Behaviour* b) {
+            // A behaviour's Start comes before its first physics step too, not only its first Update.
+            if (!b->started_) {
+                b->started_ = true;
+                World::Guard("Start", b, [b] { b->Start(); });
+            }
+            World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
+        });
         FrameHooks::Run(FramePhase::PhysicsStep);
         Routines::Pass(Routines::Phase::FixedUpdate);
         Time::Internal::EndFixedStep();
