@@ -5,6 +5,8 @@
 #include "flow/start_scene.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
+#include "gameplay/passives.h"
+#include "gameplay/visual_fx.h"
 #include "framework/register.h"
 
 // Every component type a template or scene of the game may name.
@@ -37,4 +39,9 @@ void RegisterGameTypes() {
     engine::Types::Register<HitParam>("HitParam");
     engine::Types::Register<CritHealthHit>("CritHealthHit");
     engine::Types::Register<RandomHit>("RandomHit");
+    engine::Types::Register<GorrakPassive>("GorrakPassive");
+    engine::Types::Register<FemaleGorrak>("FemaleGorrak");
+    engine::Types::Register<ParticleRotation>("ParticleRotation");
+    engine::Types::Register<TintVar>("TintVar");
+    engine::Types::Register<Face>("Face");
 }
