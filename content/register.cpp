@@ -5,6 +5,9 @@
 #include "flow/start_scene.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
+#include "gameplay/bullet.h"
+#include "gameplay/explosions.h"
+#include "gameplay/melee_sweeps.h"
 #include "gameplay/passives.h"
 #include "gameplay/visual_fx.h"
 #include "framework/register.h"
@@ -39,6 +42,16 @@ void RegisterGameTypes() {
     engine::Types::Register<HitParam>("HitParam");
     engine::Types::Register<CritHealthHit>("CritHealthHit");
     engine::Types::Register<RandomHit>("RandomHit");
+    engine::Types::Register<BulletParam>("BulletParam");
+    engine::Types::Register<BulletController>("BulletController");
+    engine::Types::Register<ExplosionParam>("ExplosionParam");
+    engine::Types::Register<LightningChain>("LightningChain");
+    engine::Types::Register<BlackHoleProjectile>("BlackHoleProjectile");
+    engine::Types::Register<RadiusExplode>("RadiusExplode");
+    engine::Types::Register<MeleeSpread>("MeleeSpread");
+    engine::Types::Register<Bomerang1Direction>("Bomerang1Direction");
+    engine::Types::Register<ImpactMotion>("ImpactMotion");
+    engine::Types::Register<DestroyAfter>("DestroyAfter");
     engine::Types::Register<GorrakPassive>("GorrakPassive");
     engine::Types::Register<FemaleGorrak>("FemaleGorrak");
     engine::Types::Register<ParticleRotation>("ParticleRotation");

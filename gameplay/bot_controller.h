@@ -108,11 +108,13 @@ public:
     void CreateHit(BotController* attacker);
 
     // The ranged attack: StartChannel begins one (sets `chanelling`, schedules ChannelingSpell
-    // impactDt later and ReleaseSpell's end of the channel). Filled by the spell code; the melee
-    // path never calls them.
+    // impactDt later and ReleaseSpell's end of the channel); the melee path never calls them.
     void StartChannel();
+    // The launch: a projectile from bulletObj, or a curse on the target and the enemies near it.
     void ChannelingSpell();
     engine::Coroutine ReleaseSpell();
+    // The curse's damage, delayCursedImpact after the cast.
+    engine::Coroutine DelayImpact();
 
     // The target's ground point: its x and z at height 0.
     static engine::Vector3 GroundPoint(const BotController* t);
@@ -125,6 +127,8 @@ public:
 
 private:
     engine::Coroutine DelayedStart();
+    void CastCurse();
+    void CurseBlow(BotController* member);
     void ShowBlockText();
     // A kept fighter whose panel was removed by the end of a fight gets a new one from the copy
     // taken when it was created.

@@ -138,6 +138,11 @@ OrderedJson SerializeNode(const GameObject* go, CopyScope& scope) {
         OrderedJson cj;
         cj["type"] = info->name;
         info->write(*c, cj, &scope);
+        // A component's own field named "type" would overwrite its type name; it travels as "$type".
+        if (!cj["type"].is_string() || cj["type"].get<std::string>() != info->name) {
+            cj["$type"] = std::move(cj["type"]);
+            cj["type"] = info->name;
+        }
         if (c.get() == go->transform())
             j["transform"] = cj;
         else
@@ -162,6 +167,8 @@ struct Builder {
     std::deque<Json> expanded;  // stable storage for template instances spliced into the tree
     std::vector<PendingRead> pending;
     const std::vector<GameObject*>* sceneRoots = nullptr;
+    // Copies of component nodes whose field "type" came as "$type"; a deque keeps them in place.
+    std::deque<Json> renamedFields;
 
     GameObject* Node(const Json& node, Transform* parent, Scope scope) {
         if (auto p = node.find("prefab"); p != node.end() && p->is_string()) {
@@ -216,7 +223,13 @@ struct Builder {
                     continue;
                 }
                 Component* c = World::AttachComponent(go, info->create());
-                pending.push_back({c, &cj, info, scope});
+                const Json* fields = &cj;
+                if (auto field = cj.find("$type"); field != cj.end()) {
+                    Json& renamed = renamedFields.emplace_back(cj);
+                    renamed["type"] = *field;
+                    fields = &renamed;
+                }
+                pending.push_back({c, fields, info, scope});
             }
         }
         if (auto it = node.find("children"); it != node.end() && it->is_array())
@@ -241,7 +254,7 @@ OrderedJson World::Serialize(const GameObject* root) {
 }
 
 GameObject* World::Build(const Json& node, const BuildOptions& options) {
-    Builder b{options.scene, {}, {}, nullptr};
+    Builder b{options.scene, {}, {}, nullptr, {}};
     GameObject* go = b.Node(node, options.parent, Scope{});
     b.ReadFields();
     if (options.callLifecycle && !go->isAsset()) Activate(go);
@@ -250,7 +263,7 @@ GameObject* World::Build(const Json& node, const BuildOptions& options) {
 
 std::vector<GameObject*> World::BuildScene(const Json& objects, int scene) {
     std::vector<GameObject*> roots;
-    Builder b{scene, {}, {}, &roots};
+    Builder b{scene, {}, {}, &roots, {}};
     if (objects.is_array())
         for (auto& node : objects) roots.push_back(b.Node(node, nullptr, Scope{nullptr, &roots}));
     b.ReadFields();
