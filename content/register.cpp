@@ -7,6 +7,7 @@
 #include "gameplay/bots_manager.h"
 #include "gameplay/bullet.h"
 #include "gameplay/explosions.h"
+#include "gameplay/hero_abilities.h"
 #include "gameplay/melee_sweeps.h"
 #include "gameplay/passives.h"
 #include "gameplay/visual_fx.h"
@@ -57,4 +58,9 @@ void RegisterGameTypes() {
     engine::Types::Register<ParticleRotation>("ParticleRotation");
     engine::Types::Register<TintVar>("TintVar");
     engine::Types::Register<Face>("Face");
+    engine::Types::Register<LittleSword>("LittleSword");
+    engine::Types::Register<LittleShit>("LittleShit");
+    engine::Types::Register<VaskelGoBrr>("VaskelGoBrr");
+    engine::Types::Register<VaskelBullet>("VaskelBullet");
+    engine::Types::Register<KrennikGoBrr>("KrennikGoBrr");
 }
