@@ -26,6 +26,12 @@ void TintVar::Shit() {
     if (Material* m = materialShit.get()) m->SetColor(leVariable, leColor);
 }
 
+bool TintVar::OnAnimationEvent(std::string_view function) {
+    if (function != "Shit") return false;
+    Shit();
+    return true;
+}
+
 int Face::Seed() {
     const double ms = std::floor(Time::realtimeSinceStartupAsDouble() * 1000.0);
     return static_cast<int>(std::fmod(ms, 1000.0));

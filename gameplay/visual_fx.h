@@ -3,6 +3,7 @@
 // model that reseeds the world's random generator.
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
@@ -25,8 +26,9 @@ public:
     void Update() override;
 };
 
-// Sets one colour property of a material when asked (by an animation event or a control).
-class TintVar : public engine::Behaviour {
+// Sets one colour property of a material when asked: by a control, or by an animation event
+// "Shit" of an animator on the same object.
+class TintVar : public engine::Behaviour, public engine::AnimationEventReceiver {
 public:
     std::string leVariable = engine::Material::kColor;
     engine::Color leColor;
@@ -35,6 +37,7 @@ public:
     ENGINE_FIELDS_WITH_BASE(engine::Behaviour, leVariable, leColor, materialShit)
 
     void Shit();
+    bool OnAnimationEvent(std::string_view function) override;
 };
 
 // On a hero's face model: reseeds the world's generator when created, from the millisecond part
