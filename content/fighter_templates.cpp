@@ -31,6 +31,7 @@
 // The eleven multiplier ids are each used once; the twelfth boss carries id 0, outside the
 // multiplier table, and fights with the base statistics.
 #include "content/fighter_templates.h"
+#include "content/ability_templates.h"
 #include "content/spell_templates.h"
 
 #include <algorithm>
@@ -882,6 +883,11 @@ J FighterJson(Out& out, Fighter& f) {
     if (f.kind == Kind::Hero) comps.push_back(J{{"type", "Outline"}, {"enabled", false}, {"OutlineMode", 0}, {"OutlineColor", Col({0, 1, 0})}, {"OutlineWidth", 4}});
 
     J root = Node(f.name, comps, children);
+    if (f.kind == Kind::Hero) {
+        std::map<std::string, J> abilities;
+        AbilityContent::Apply(root, f.id, f.stat.atk, abilities);
+        for (auto& [p, j] : abilities) out.Put(p, j);
+    }
     out.Put(f.path, root);
     out.Put(ImpactPath(f), ImpactTemplate(f.look.accent, f.kind == Kind::Boss ? 1.6 : 1.0, f.impactEffects, f.impactChildren));
     for (auto& [p, j] : f.extraImpacts) out.Put(p, j);

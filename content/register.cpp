@@ -11,7 +11,10 @@
 #include "gameplay/bots_manager.h"
 #include "gameplay/bullet.h"
 #include "gameplay/explosions.h"
+#include "gameplay/hero_abilities.h"
 #include "gameplay/melee_sweeps.h"
+#include "gameplay/passives.h"
+#include "gameplay/visual_fx.h"
 #include "framework/register.h"
 
 // Every component type a template or scene of the game may name.
@@ -60,4 +63,14 @@ void RegisterGameTypes() {
     engine::Types::Register<Bomerang1Direction>("Bomerang1Direction");
     engine::Types::Register<ImpactMotion>("ImpactMotion");
     engine::Types::Register<DestroyAfter>("DestroyAfter");
+    engine::Types::Register<GorrakPassive>("GorrakPassive");
+    engine::Types::Register<FemaleGorrak>("FemaleGorrak");
+    engine::Types::Register<ParticleRotation>("ParticleRotation");
+    engine::Types::Register<TintVar>("TintVar");
+    engine::Types::Register<Face>("Face");
+    engine::Types::Register<LittleSword>("LittleSword");
+    engine::Types::Register<LittleShit>("LittleShit");
+    engine::Types::Register<VaskelGoBrr>("VaskelGoBrr");
+    engine::Types::Register<VaskelBullet>("VaskelBullet");
+    engine::Types::Register<KrennikGoBrr>("KrennikGoBrr");
 }
