@@ -213,6 +213,7 @@ void Gorra(J& root, Files& f) {
                               Mesh(f, "GorraOrb", {0.4, 1.0, 0.6}, Sphere, 0.35, 0.35, 0.35, 0.6)}),
                     J::array({Node("Sparks", J::array({Particles({0.5, 1.0, 0.6}, 1.0, 0.6, 0.4, 0.08, 20, true, true, 48)}))})),
                -0.5, 1.4, 0.25);
+    orb["layer"] = 2;  // "Ignore Raycast": the board's pointer ray must reach the cell under the hero
     AddChild(root, orb);
     AddComponent(root, J{{"type", "FemaleGorrak"}, {"hpBuffs", J::array({Ref("HpAura")})}, {"orbHp", Ref("Orb")}});
 }

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_recipe.h"
 #include "flow/char_info.h"
@@ -226,8 +227,9 @@ TEST_F(FighterContentTest, AnimatorsCarryEveryStateAndEventTemplatesTheirHit) {
         if (hitEvent) {
             EXPECT_NE(anim->gameObject()->GetComponent<BotAnimatorEvent>(), nullptr);
         }
-        // Heroes are picked by their cell, so they carry no collider for the board's ray to hit.
-        EXPECT_TRUE(tpl->GetComponentsInChildren<BoxCollider>(true).empty());
+        // Heroes are picked by their cell: no collider of theirs may stand in the board's ray.
+        for (const BoxCollider* c : tpl->GetComponentsInChildren<BoxCollider>(true))
+            EXPECT_EQ(1 << c->gameObject()->layer(), Physics::IgnoreRaycastLayer) << c->gameObject()->name();
     }
 }
 

@@ -72,9 +72,9 @@ TEST_F(RangedGoldenTest, AFixedSeedFightOfRangedAndMeleeFightersEndsTheSameEvery
     EXPECT_EQ(first, second);
     // The pinned outcome of this seed and layout with the shipped templates: hero 8 alone survives.
     EXPECT_EQ(first.winner, PLAYER);
-    EXPECT_EQ(first.heroHp, (std::vector<int>{-1, -1, -1, -1, 1851, -1, -1}));
+    EXPECT_EQ(first.heroHp, (std::vector<int>{-1, -1, -1, -1, 2809, -1, -1}));
     EXPECT_EQ(first.enemyHp, (std::vector<int>(7, -1)));
-    EXPECT_NEAR(first.seconds, 7.4667f, 1e-3f);
+    EXPECT_NEAR(first.seconds, 7.3333f, 1e-3f);
 }
 
 }  // namespace
