@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/core/enabled_set.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,11 +54,18 @@ void Canvas::PlaceOnScreen(RectTransform& rt) const {
     rt.synced_ = rt.localPosition();
 }
 
+void Canvas::OnEnable() { EnabledSet<Canvas>::Add(this); }
+void Canvas::OnDisable() { EnabledSet<Canvas>::Remove(this); }
+
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
+    for (Canvas* c : EnabledSet<Canvas>::Snapshot())
         if (c->isActiveAndEnabled() && c->isRootCanvas() && c->rectTransform()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Equal sorting orders go by scene order (creation), later on top.
+    std::sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
     return out;
 }
 

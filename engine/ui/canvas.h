@@ -35,6 +35,9 @@ public:
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, renderMode, sortingOrder)
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     friend class RectTransform;
     void PlaceOnScreen(RectTransform& rt) const;

@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/core/enabled_set.h"
+
 #include <algorithm>
 
 #include "engine/core/reset.h"
@@ -224,7 +226,7 @@ void ProcessPointer() {
         d.eligibleForClick = false;
     }
 
-    for (Selectable* sel : FindObjectsOfType<Selectable>()) sel->UpdateVisuals();
+    for (Selectable* sel : EnabledSet<Selectable>::Snapshot()) sel->UpdateVisuals();
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include "engine/ui/selectable.h"
 
+#include "engine/core/enabled_set.h"
+
 #include <cmath>
 
 #include "engine/ui/canvas.h"
@@ -42,8 +44,12 @@ void Selectable::UpdateVisuals() {
 }
 
 void Selectable::Awake() { UpdateVisuals(); }
-void Selectable::OnEnable() { UpdateVisuals(); }
+void Selectable::OnEnable() {
+    EnabledSet<Selectable>::Add(this);
+    UpdateVisuals();
+}
 void Selectable::OnDisable() {
+    EnabledSet<Selectable>::Remove(this);
     pointerDown_ = false;
     pointerInside_ = false;
     UpdateVisuals();
