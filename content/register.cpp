@@ -47,4 +47,8 @@ void RegisterGameTypes() {
     engine::Types::Register<UIController>("UIController");
     engine::Types::Register<PopupController>("PopupController");
     engine::Types::Register<SumupCanvasController>("SumupCanvasController");
+    engine::Types::Register<NewHeroPopupController>("NewHeroPopupController");
+    engine::Types::Register<CollectionPopupController>("CollectionPopupController");
+    engine::Types::Register<CardItemController>("CardItemController");
+    engine::Types::Register<WarningPopup>("WarningPopup");
 }
