@@ -1,6 +1,7 @@
 #include "content/register.h"
 
 #include "engine/core/types.h"
+#include "engine/ui/ui_event.h"
 #include "flow/char_info.h"
 #include "flow/level_loop.h"
 #include "flow/popups.h"
@@ -51,4 +52,10 @@ void RegisterGameTypes() {
     engine::Types::Register<CollectionPopupController>("CollectionPopupController");
     engine::Types::Register<CardItemController>("CardItemController");
     engine::Types::Register<WarningPopup>("WarningPopup");
+
+    // Methods the screens' buttons name in content.
+    engine::UIActions::Register("OnBtnClaimClick", &SumupCanvasController::OnBtnClaimClick);
+    engine::UIActions::Register("OnBtnNextClick", &SumupCanvasController::OnBtnNextClick);
+    engine::UIActions::Register("OnBtnOkClick", &NewHeroPopupController::OnBtnOkClick);
+    engine::UIActions::Register("Click", &CardItemController::Click);
 }
