@@ -1,15 +1,21 @@
 #include "content/register.h"
 
 #include "engine/core/types.h"
+#include "engine/ui/ui_event.h"
+#include "flow/button_effect.h"
 #include "flow/char_info.h"
 #include "flow/level_loop.h"
+#include "flow/money.h"
 #include "flow/popups.h"
+#include "flow/prepare_canvas.h"
+#include "flow/settings.h"
 #include "flow/sumup_canvas.h"
 #include "flow/start_scene.h"
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
 #include "framework/register.h"
+#include "services/ad_mediation.h"
 
 // Every component type a template or scene of the game may name.
 void RegisterGameTypes() {
@@ -47,4 +53,17 @@ void RegisterGameTypes() {
     engine::Types::Register<UIController>("UIController");
     engine::Types::Register<PopupController>("PopupController");
     engine::Types::Register<SumupCanvasController>("SumupCanvasController");
+    engine::Types::Register<PrepareCanvasController>("PrepareCanvasController");
+    engine::Types::Register<MoneyController>("MoneyController");
+    engine::Types::Register<SettingController>("SettingController");
+    engine::Types::Register<ButtonEffect>("ButtonEffect");
+    engine::Types::Register<AdMediationManager>("AdMediationManager");
+    // Methods the scenes' buttons name.
+    engine::UIActions::Register("OnStartFightClick", &UIController::OnStartFightClick);
+    engine::UIActions::Register("OnNewMeleeClick", &PrepareCanvasController::OnNewMeleeClick);
+    engine::UIActions::Register("OnNewRangerClick", &PrepareCanvasController::OnNewRangerClick);
+    engine::UIActions::Register("OnNewMeleeAds", &PrepareCanvasController::OnNewMeleeAds);
+    engine::UIActions::Register("OnNewRangerAds", &PrepareCanvasController::OnNewRangerAds);
+    engine::UIActions::Register("OnVibraClick", &SettingController::OnVibraClick);
+    engine::UIActions::Register("OnSoundClick", &SettingController::OnSoundClick);
 }
