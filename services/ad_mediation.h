@@ -23,6 +23,9 @@ public:
 
     ENGINE_FIELDS_WITH_BASE(engine::Behaviour, sdkKey, interId, rewardId, bannerId, retryAttempt)
 
+    // The registered manager.
+    static engine::Ref<AdMediationManager> _instance;
+
     // The action of the ad being shown; absent when none.
     std::function<void()> OnAdsComplete;
     // Declared for symmetry; nothing sets or reads it.
@@ -82,6 +85,4 @@ private:
     // Subscribes `handler` to `event` so that it runs on the main thread.
     template <class... Args>
     void Subscribe(engine::AdEvent<Args...>& event, void (AdMediationManager::*handler)(const Args&...));
-
-    static engine::Ref<AdMediationManager> _instance;
 };
