@@ -84,8 +84,7 @@ void PopupController::ShowHeroInfoPopup(int id, bool newHero) {
         engine::Log::Warning("PopupController: no hero card to show hero " + std::to_string(id));
         return;
     }
-    card->Show(id, newHero);
-    if (newHero) SetShown(newHeroNoti, true);
+    if (card->Show(id, newHero) && newHero) SetShown(newHeroNoti, true);
 }
 
 void PopupController::ShowNoVideosPopup() {
@@ -145,10 +144,10 @@ int NewHeroPopupController::StarCount(int id) {
     return c == 0 ? 5 : c;
 }
 
-void NewHeroPopupController::Show(int id, bool newHero) {
+bool NewHeroPopupController::Show(int id, bool newHero) {
     if (!HasDescRow(id)) {
         engine::Log::Error("NewHeroPopupController: no description row for hero " + std::to_string(id));
-        return;
+        return false;
     }
     SetShown(txtNewHero, newHero);
     SetShown(btnOkCollection, !newHero);
@@ -183,6 +182,7 @@ void NewHeroPopupController::Show(int id, bool newHero) {
 
     SetSprite(avatar, "HeroAvatar/" + std::to_string(id));
     gameObject()->SetActive(true);
+    return true;
 }
 
 void NewHeroPopupController::OnBtnOkClick() {

@@ -74,8 +74,8 @@ public:
     static constexpr float kFlyScale = 0.1f;
 
     // Fills and shows the card. A hero without a full row in GameParam::heroDesc is an error: it
-    // is logged and nothing changes.
-    void Show(int id, bool newHero);
+    // is logged, nothing changes and the answer is false.
+    bool Show(int id, bool newHero);
     // The card flies into the collection button, which shakes, and the popup closes.
     void OnBtnOkClick();
 
