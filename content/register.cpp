@@ -53,6 +53,10 @@ void RegisterGameTypes() {
     engine::Types::Register<UIController>("UIController");
     engine::Types::Register<PopupController>("PopupController");
     engine::Types::Register<SumupCanvasController>("SumupCanvasController");
+    engine::Types::Register<NewHeroPopupController>("NewHeroPopupController");
+    engine::Types::Register<CollectionPopupController>("CollectionPopupController");
+    engine::Types::Register<CardItemController>("CardItemController");
+    engine::Types::Register<WarningPopup>("WarningPopup");
     engine::Types::Register<PrepareCanvasController>("PrepareCanvasController");
     engine::Types::Register<MoneyController>("MoneyController");
     engine::Types::Register<SettingController>("SettingController");
@@ -66,4 +70,8 @@ void RegisterGameTypes() {
     engine::UIActions::Register("OnNewRangerAds", &PrepareCanvasController::OnNewRangerAds);
     engine::UIActions::Register("OnVibraClick", &SettingController::OnVibraClick);
     engine::UIActions::Register("OnSoundClick", &SettingController::OnSoundClick);
+    engine::UIActions::Register("OnBtnClaimClick", &SumupCanvasController::OnBtnClaimClick);
+    engine::UIActions::Register("OnBtnNextClick", &SumupCanvasController::OnBtnNextClick);
+    engine::UIActions::Register("OnBtnOkClick", &NewHeroPopupController::OnBtnOkClick);
+    engine::UIActions::Register("Click", &CardItemController::Click);
 }

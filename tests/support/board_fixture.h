@@ -26,7 +26,8 @@ protected:
         FightTest::SetUp();
         engine::Screen::SetSize(1080, 1920);
         const std::filesystem::path content = std::filesystem::path(CELLBOUND_CONTENT_DIR) / "resources";
-        for (const char* dir : {"Scenes", "Materials", "Prefabs/Map", "Prefabs/Effects", "Background", "UI"}) {
+        for (const char* dir : {"Scenes", "Materials", "Prefabs/Map", "Prefabs/Effects", "Background", "UI", "Frames",
+                                "Stars", "Bars", "HeroAvatar", "Audio"}) {
             std::filesystem::create_directories(root_ / dir);
             std::filesystem::copy(content / dir, root_ / dir, std::filesystem::copy_options::recursive);
         }
