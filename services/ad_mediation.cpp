@@ -127,8 +127,7 @@ void AdMediationManager::RetryLoad(const char* method, void (AdMediationManager:
 void AdMediationManager::ShowRewardAds(std::function<void()> action) {
     OnAdsComplete = std::move(action);
     if (!AdMediationSdk::IsRewardedAdReady(rewardId)) {
-        PopupController* popups = PopupController::Instance();
-        if (popups->noVideosPopup) popups->noVideosPopup->SetActive(true);
+        PopupController::Instance()->ShowNoVideosPopup();
         return;
     }
     AdMediationSdk::HideBanner(bannerId);
