@@ -1011,6 +1011,12 @@ std::vector<Fighter> AllFighters() {
 
 int BossId(int k) { return Bosses().at(static_cast<std::size_t>(k)).id; }
 
+HeroPalette HeroColours(int id) {
+    const Look l = HeroLook(id);
+    const auto a = [](Rgb c) { return std::array<double, 3>{c.r, c.g, c.b}; };
+    return {a(l.main), a(l.trim), a(l.skin), a(l.accent)};
+}
+
 std::vector<File> Generate() {
     Out out;
     Sounds(out);

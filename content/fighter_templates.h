@@ -2,6 +2,7 @@
 // The fighter templates as a program: every hero, enemy and boss template the board loads, their
 // effect templates, materials, sounds and panel sprites, and the tuning of their statistics.
 // tools/gen_fighters writes the files; the content tests compare the committed files with them.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,5 +26,11 @@ std::string TuningSummary();
 
 // Boss template k (0 to 11) -> the `id` it carries.
 int BossId(int k);
+
+// A hero's model colours (red, green, blue in 0..1), for art drawn to match the model.
+struct HeroPalette {
+    std::array<double, 3> main, trim, skin, accent;
+};
+HeroPalette HeroColours(int id);
 
 }  // namespace FighterContent

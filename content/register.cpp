@@ -1,9 +1,14 @@
 #include "content/register.h"
 
 #include "engine/core/types.h"
+#include "engine/ui/ui_event.h"
+#include "flow/button_effect.h"
 #include "flow/char_info.h"
 #include "flow/level_loop.h"
+#include "flow/money.h"
 #include "flow/popups.h"
+#include "flow/prepare_canvas.h"
+#include "flow/settings.h"
 #include "flow/sumup_canvas.h"
 #include "flow/start_scene.h"
 #include "gameplay/board.h"
@@ -16,6 +21,7 @@
 #include "gameplay/passives.h"
 #include "gameplay/visual_fx.h"
 #include "framework/register.h"
+#include "services/ad_mediation.h"
 
 // Every component type a template or scene of the game may name.
 void RegisterGameTypes() {
@@ -73,4 +79,25 @@ void RegisterGameTypes() {
     engine::Types::Register<VaskelGoBrr>("VaskelGoBrr");
     engine::Types::Register<VaskelBullet>("VaskelBullet");
     engine::Types::Register<KrennikGoBrr>("KrennikGoBrr");
+    engine::Types::Register<NewHeroPopupController>("NewHeroPopupController");
+    engine::Types::Register<CollectionPopupController>("CollectionPopupController");
+    engine::Types::Register<CardItemController>("CardItemController");
+    engine::Types::Register<WarningPopup>("WarningPopup");
+    engine::Types::Register<PrepareCanvasController>("PrepareCanvasController");
+    engine::Types::Register<MoneyController>("MoneyController");
+    engine::Types::Register<SettingController>("SettingController");
+    engine::Types::Register<ButtonEffect>("ButtonEffect");
+    engine::Types::Register<AdMediationManager>("AdMediationManager");
+    // Methods the scenes' buttons name.
+    engine::UIActions::Register("OnStartFightClick", &UIController::OnStartFightClick);
+    engine::UIActions::Register("OnNewMeleeClick", &PrepareCanvasController::OnNewMeleeClick);
+    engine::UIActions::Register("OnNewRangerClick", &PrepareCanvasController::OnNewRangerClick);
+    engine::UIActions::Register("OnNewMeleeAds", &PrepareCanvasController::OnNewMeleeAds);
+    engine::UIActions::Register("OnNewRangerAds", &PrepareCanvasController::OnNewRangerAds);
+    engine::UIActions::Register("OnVibraClick", &SettingController::OnVibraClick);
+    engine::UIActions::Register("OnSoundClick", &SettingController::OnSoundClick);
+    engine::UIActions::Register("OnBtnClaimClick", &SumupCanvasController::OnBtnClaimClick);
+    engine::UIActions::Register("OnBtnNextClick", &SumupCanvasController::OnBtnNextClick);
+    engine::UIActions::Register("OnBtnOkClick", &NewHeroPopupController::OnBtnOkClick);
+    engine::UIActions::Register("Click", &CardItemController::Click);
 }

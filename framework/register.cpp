@@ -5,6 +5,7 @@
 #include "framework/csv_reader.h"
 #include "framework/player_prefs.h"
 #include "framework/pool.h"
+#include "framework/pressable_button.h"
 #include "framework/save_file.h"
 #include "framework/timing.h"
 
@@ -23,6 +24,7 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<::AudioState>("AudioState");
     engine::Types::Register<::MusicState>("MusicState");
     engine::Types::Register<::CSVReader>("CSVReader");
+    engine::Types::Register<UI::Button>("Tavo.UI.Button");
 }
 
 }  // namespace Tavo

@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/sdk/ads.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -94,6 +95,9 @@ void RegisterEngineTypes() {
     RegisterAssetLoader(typeid(Sprite), [](std::string_view path) -> Object* { return Sprite::Load(path); });
     FrameHooks::Add(FramePhase::Input, [] { ui::ProcessPointer(); });
     FrameHooks::Add(FramePhase::AfterUpdate, [] { DOTween::ManualUpdate(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    // Ads count in real time; their events are handed to the main thread by the subscribers.
+    Types::Register<AdOverlay>("AdOverlay");
+    FrameHooks::Add(FramePhase::EndOfFrame, [] { AdMediationSdk::Tick(Time::unscaledDeltaTime()); });
 }
 
 }  // namespace engine

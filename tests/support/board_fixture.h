@@ -4,6 +4,8 @@
 // and the fighters are small fixture templates (heroes "Prefabs/Characters/<id>", enemies
 // "Enemy<n>", bosses "Boss<k>") written here, so the tests do not depend on fighter data.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/application.h"
@@ -26,7 +28,8 @@ protected:
         FightTest::SetUp();
         engine::Screen::SetSize(1080, 1920);
         const std::filesystem::path content = std::filesystem::path(CELLBOUND_CONTENT_DIR) / "resources";
-        for (const char* dir : {"Scenes", "Materials", "Prefabs/Map", "Prefabs/Effects", "Background", "UI"}) {
+        for (const char* dir : {"Scenes", "Materials", "Prefabs/Map", "Prefabs/Effects", "Background", "UI", "Frames",
+                                "Stars", "Bars", "HeroAvatar", "Audio"}) {
             std::filesystem::create_directories(root_ / dir);
             std::filesystem::copy(content / dir, root_ / dir, std::filesystem::copy_options::recursive);
         }
@@ -67,6 +70,13 @@ protected:
         engine::PlayerPrefs::SetString(GameParam::kBoardKey, board);
         GameParam::LoadListCharIdx();
         GameParam::Level = level;
+        // The start-up scene reads the hero descriptions; the hero card needs them.
+        if (GameParam::heroDesc.rows() == 0) {
+            std::ifstream in(std::filesystem::path(CELLBOUND_CONTENT_DIR) / "resources" / "HeroDesc.csv");
+            std::stringstream text;
+            text << in.rdbuf();
+            GameParam::heroDesc = CSVReader::SplitCsvGrid(text.str());
+        }
         ASSERT_TRUE(engine::SceneManager::LoadNow("GameplayScene"));
         ui = engine::FindObjectOfType<UIController>();
         merge = engine::FindObjectOfType<MergeController>();
