@@ -1,0 +1,119 @@
+// The preparation phase played the way a person plays it, on the shipped content: boot, buy two
+// melee heroes with the screen's buttons, merge them by dragging, and press the fight button.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/sdk/ads.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/level_loop.h"
+#include "flow/popups.h"
+#include "flow/prepare_canvas.h"
+#include "gameplay/board.h"
+#include "gameplay/bot_controller.h"
+#include "gameplay/game_param.h"
+#include "services/ad_mediation.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class PrepareScreenRun : public testing_support::GameTest {
+protected:
+    void TearDown() override {
+        InputFeed::Reset();
+        GameTest::TearDown();
+    }
+    // Press and release over the middle of an interface object's rect.
+    static void Tap(GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
+        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        ASSERT_NE(rt, nullptr);
+        const Vector2 p = rt->WorldRect().center();
+        InputFeed::SetPointerPosition(p);
+        InputFeed::SetMouseButton(0, true);
+        Step();
+        InputFeed::SetMouseButton(0, false);
+        Step();
+    }
+    Vector2 CellOnScreen(int i) const {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(merge->cell(i)->transform()->position());
+        return {s.x, s.y};
+    }
+    int HeroId(int i) const { return merge->cell(i)->hero() ? merge->cell(i)->hero()->id : 0; }
+
+    MergeController* merge = nullptr;
+};
+
+TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
+    Screen::SetSize(1080, 1920);
+    PlayerPrefs::SetString(GameParam::kBoardKey, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
+    PlayerPrefs::SetInt("Tutorial", 6);
+    PlayerPrefs::SetString("Money", "100");
+    ASSERT_TRUE(SceneManager::LoadNow("Boot"));
+    for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "GameplayScene"; ++i) Step();
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "GameplayScene");
+    Step(2);
+    auto* ui = FindObjectOfType<UIController>();
+    merge = FindObjectOfType<MergeController>();
+    auto* prep = FindObjectOfType<PrepareCanvasController>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(merge, nullptr);
+    ASSERT_NE(prep, nullptr);
+    // The ad manager came with the boot scene and outlived it.
+    ASSERT_NE(FindObjectOfType<AdMediationManager>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<AdMediationManager>()->gameObject()->name(), "AdMediationManager");
+
+    const std::int64_t first = GameParam::GetCostMelee();
+    Tap(prep->btnNewMelee.get());
+    EXPECT_EQ(HeroId(14), 12);
+    EXPECT_EQ(GameParam::Money, 100 - first);
+    EXPECT_EQ(PlayerPrefs::GetString("Money", ""), std::to_string(100 - first));
+    const std::int64_t second = GameParam::GetCostMelee();
+    EXPECT_GE(second, first);
+    Tap(prep->btnNewMelee.get());
+    EXPECT_EQ(HeroId(13), 12);
+    EXPECT_EQ(GameParam::Money, 100 - first - second);
+    EXPECT_EQ(PlayerPrefs::GetInt("Melee", 0), 3);
+    EXPECT_EQ(prep->txtMeleeCost->GetText(), std::to_string(second));
+    Step();
+
+    // Merge the two bought heroes by dragging one onto the other.
+    InputFeed::SetPointerPosition(CellOnScreen(14));
+    InputFeed::SetMouseButton(0, true);
+    Step();
+    InputFeed::SetPointerPosition(CellOnScreen(13));
+    Step();
+    InputFeed::SetMouseButton(0, false);
+    Step();
+    Advance(0.3);
+    EXPECT_EQ(HeroId(13), 13);
+    EXPECT_EQ(HeroId(14), 0);
+    EXPECT_EQ(PlayerPrefs::GetString(GameParam::kBoardKey, ""), "0,0,0,0,0,0,0,0,0,0,0,0,12,13,0");
+
+    // A new hero's card may be up; it is closed with its own button, as a player would.
+    PopupController* popups = PopupController::Instance();
+    if (popups->heroInfoPopup && popups->heroInfoPopup->activeSelf()) {
+        Transform* ok = popups->heroInfoPopup->transform()->Find("Panel/BtnOk");
+        ASSERT_NE(ok, nullptr);
+        Tap(ok->gameObject());
+        Advance(1.0);  // the card flies to the collection button first
+        EXPECT_FALSE(popups->heroInfoPopup->activeSelf());
+    }
+
+    Transform* fight = prep->transform()->Find("BtnFight");
+    ASSERT_NE(fight, nullptr);
+    Tap(fight->gameObject());
+    EXPECT_FALSE(prep->gameObject()->activeSelf());
+    for (int i = 0; i < 60 * 120 && GameParam::gameState != WIN && GameParam::gameState != LOSE; ++i) Step();
+    ASSERT_TRUE(GameParam::gameState == WIN || GameParam::gameState == LOSE);
+}
+
+}  // namespace
