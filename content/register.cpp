@@ -10,6 +10,8 @@
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
 #include "framework/register.h"
+#include "services/analytics_init.h"
+#include "services/net_manager.h"
 
 // Every component type a template or scene of the game may name.
 void RegisterGameTypes() {
@@ -19,6 +21,8 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     Tavo::RegisterFrameworkTypes();
     engine::Types::Register<StartSceneController>("StartSceneController");
+    engine::Types::Register<NetComponent>("NetComponent");
+    engine::Types::Register<AnalyticsInit>("AnalyticsInit");
     engine::Types::Register<CharInfo>("CharInfo");
     engine::Types::Register<CharInfoAutoText>("CharInfoAutoText");
     engine::Types::Register<CharacterBhv>("CharacterBhv");
