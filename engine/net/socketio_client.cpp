@@ -344,7 +344,7 @@ void SocketIOClient::On(const std::string& event, Handler handler) { main_->hand
 
 void SocketIOClient::OnEvent(const std::string& name, Handler handler) { main_->eventHandlers[name].push_back(std::move(handler)); }
 
-bool SocketIOClient::Emit(const std::string& name, const nlohmann::json& arg) {
+bool SocketIOClient::Emit(const std::string& name, const nlohmann::ordered_json& arg) {
     if (main_->connectedGen == 0) return false;
     std::string text = EncodeEvent(name, arg);
     Impl* impl = impl_.get();

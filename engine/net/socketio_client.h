@@ -53,7 +53,7 @@ public:
     void OnEvent(const std::string& name, Handler handler);
 
     // Sends [name, arg] when connected; false when dropped for not being connected.
-    bool Emit(const std::string& name, const nlohmann::json& arg);
+    bool Emit(const std::string& name, const nlohmann::ordered_json& arg);
 
     void Open();
     // Closes the connection and stops reconnecting; Open starts again.

@@ -134,10 +134,10 @@ std::optional<SioPacket> ParseSio(std::string_view data) {
     return p;
 }
 
-std::string DumpJson(const nlohmann::json& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string DumpJson(const nlohmann::ordered_json& value) { return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
-std::string EncodeEvent(std::string_view name, const nlohmann::json& arg) {
-    nlohmann::json array = nlohmann::json::array({std::string(name), arg});
+std::string EncodeEvent(std::string_view name, const nlohmann::ordered_json& arg) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array({std::string(name), arg});
     return "42" + DumpJson(array);
 }
 

@@ -73,9 +73,9 @@ struct SioPacket {
 std::optional<SioPacket> ParseSio(std::string_view data);
 
 // "42[name,arg]" ready to send. Invalid UTF-8 in texts is replaced (U+FFFD), never thrown.
-std::string EncodeEvent(std::string_view name, const nlohmann::json& arg);
+std::string EncodeEvent(std::string_view name, const nlohmann::ordered_json& arg);
 // The JSON text of a value with invalid UTF-8 replaced.
-std::string DumpJson(const nlohmann::json& value);
+std::string DumpJson(const nlohmann::ordered_json& value);
 
 // The event's name from the JSON array of an event packet, or nullopt when it has none.
 std::optional<std::string> EventName(std::string_view jsonArray);
