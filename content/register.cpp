@@ -22,6 +22,8 @@
 #include "gameplay/visual_fx.h"
 #include "framework/register.h"
 #include "services/ad_mediation.h"
+#include "services/analytics_init.h"
+#include "services/net_manager.h"
 
 // Every component type a template or scene of the game may name.
 void RegisterGameTypes() {
@@ -31,6 +33,8 @@ void RegisterGameTypes() {
     engine::RegisterEngineTypes();
     Tavo::RegisterFrameworkTypes();
     engine::Types::Register<StartSceneController>("StartSceneController");
+    engine::Types::Register<NetComponent>("NetComponent");
+    engine::Types::Register<AnalyticsInit>("AnalyticsInit");
     engine::Types::Register<CharInfo>("CharInfo");
     engine::Types::Register<CharInfoAutoText>("CharInfoAutoText");
     engine::Types::Register<CharacterBhv>("CharacterBhv");

@@ -1,0 +1,318 @@
+#include "services/net_manager.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/core/application.h"
+#include "engine/log/log.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/nrbf.h"
+#include "services/account_manager.h"
+
+namespace UlmNet {
+
+namespace {
+
+constexpr const char* kSent = "<color=#0092cc>";
+constexpr const char* kReceived = "<color=#779933>";
+constexpr const char* kEnd = "</color>";
+
+std::unique_ptr<NetManager>& Slot() {
+    static std::unique_ptr<NetManager> instance;
+    static const engine::ResetHook reset([] { instance.reset(); });
+    return instance;
+}
+
+ConnectionSettings& SettingsSlot() {
+    static ConnectionSettings settings;
+    static const engine::ResetHook reset([] { settings = ConnectionSettings{}; });
+    return settings;
+}
+
+void LogFramed(const char* colour, const std::string& fullName, const engine::Json& body) {
+    engine::Log::Warning(colour + engine::DeviceInfo::localDateTimeText() + kEnd);
+    engine::Log::Warning(colour + fullName + kEnd);
+    engine::Log::Warning(colour + engine::net::DumpJson(MessageJson::Masked(body)) + kEnd);
+}
+
+}  // namespace
+
+NetManager& NetManager::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<NetManager>();
+    return *slot;
+}
+
+void NetManager::Destroy() {
+    auto& slot = Slot();
+    if (!slot) return;
+    if (slot->manager) slot->manager->Close();
+    slot.reset();
+}
+
+ConnectionSettings& NetManager::Settings() { return SettingsSlot(); }
+
+void NetManager::Start(const std::string& startUri) {
+    uri = startUri;
+    Instance().OnStartListening = [this](engine::net::SocketIOClient& m) {
+        m.On("connect", [this](const std::string&) { OnServerConnect(); });
+        m.On("disconnect", [this](const std::string&) { OnServerDisconnect(); });
+        m.On("error", [this](const std::string&) { OnError(); });
+        m.On("reconnect", [this](const std::string&) { OnReconnect(); });
+        m.On("reconnecting", [this](const std::string&) { OnReconnecting(); });
+        m.On("reconnect_attempt", [this](const std::string&) { OnReconnectAttempt(); });
+        m.On("reconnect_failed", [this](const std::string&) { OnReconnectFailed(); });
+    };
+
+    engine::net::ClientOptions options;
+    const ConnectionSettings& s = Settings();
+    options.reconnectionDelay = s.reconnectionDelay;
+    options.reconnectionDelayMax = s.reconnectionDelayMax;
+    options.randomizationFactor = s.randomizationFactor;
+    options.timeout = s.timeout;
+    options.query = {{"version", engine::Application::version()},
+                     {"platform", "android"},
+                     {"timezone", std::to_string(engine::DeviceInfo::utcOffsetHours())},
+                     {"language", engine::DeviceInfo::systemLanguage()},
+                     {"code", std::to_string(AccountManager::Instance().Code())}};
+
+    // A second Start replaces the connection instead of leaving the first one running.
+    manager.reset();
+    _isSessionStarted = false;
+    failuresInRow_ = 0;
+    try {
+        manager = std::make_unique<engine::net::SocketIOClient>(uri, std::move(options));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Telemetry: cannot use the server address \"") + uri + "\": " + e.what());
+        return;
+    }
+    OnStartListening(*manager);
+    LoadEvents();
+    manager->Open();
+
+    AccountManager& account = AccountManager::Instance();
+    if (!account.DeviceId()) {
+        const bool asked = engine::DeviceInfo::RequestAdvertisingIdentifier([](const std::string& id, bool, const std::string&) {
+            AccountManager::Instance().setDeviceId(id);
+            NetManager::Instance().SendInitSessionIfOpen();
+        });
+        if (!asked) {
+            account.setDeviceId("UnSupported");
+            SendInitSessionIfOpen();
+        }
+    }
+}
+
+void NetManager::SendInitSessionIfOpen() {
+    if (manager && manager->IsOpen()) CSInitSession().Send(false);
+}
+
+void NetManager::LoadEvents() {
+    if (!manager) return;
+    for (const ServerMessageType& type : ServerMessageTypes()) {
+        manager->OnEvent(type.event, [this, &type](const std::string& raw) { OnServerEvent(type, raw); });
+    }
+}
+
+void NetManager::OnServerEvent(const ServerMessageType& type, const std::string& rawArray) {
+    std::unique_ptr<SCMessage> message;
+    try {
+        const engine::Json array = engine::Json::parse(rawArray);
+        if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
+        message = type.create();
+        message->Read(array[1]);
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string(kReceived) + "Ignored " + type.event + ": " + e.what() + kEnd);
+        return;
+    }
+    LogFramed(kReceived, message->FullName(), message->ToJsonObject());
+    try {
+        message->OnData();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string(kReceived) + type.event + " failed: " + e.what() + kEnd);
+    }
+}
+
+void NetManager::Send(const std::string& eventConst, const CSMessage& message, bool isImportant) {
+    try {
+        const engine::Json body = message.ToJsonObject();
+        LogFramed(kSent, message.FullName(), body);
+        const bool online = IsOnline();
+        if (!online && !message.IsInitSession() && !isImportant) {
+            engine::Log::Warning("<color=#0092cc>MorvaneSDK: Not online</color>");
+            return;
+        }
+        if (!online && isImportant) {
+            if (queueImportantMessage.empty()) ReadFile();
+            queueImportantMessage.push_back(StoredMessage::Of(message));
+            WriteToFile();
+            return;
+        }
+        if (manager) manager->Emit(eventConst, body);
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("<color=#0092cc>Send --- Exception: ") + e.what() + kEnd);
+    }
+}
+
+bool NetManager::IsOnline() const { return _isSessionStarted && manager && manager->IsOpen(); }
+
+void NetManager::StartSession() {
+    _isSessionStarted = true;
+    PushQueue();
+}
+
+void NetManager::PushQueue() {
+    ReadFile();
+    // A message goes only while the session is online; what cannot go stays queued, so a drop
+    // in the middle loses nothing.
+    while (!queueImportantMessage.empty() && IsOnline()) {
+        std::shared_ptr<CSMessage> next = queueImportantMessage.front();
+        queueImportantMessage.pop_front();
+        Send(next->GetEvent(), *next, false);
+    }
+    WriteToFile();
+}
+
+void NetManager::Restart() {
+    if (manager) manager->Close();
+    Start(uri);
+}
+
+std::filesystem::path NetManager::QueueFilePath() {
+    const auto& dir = engine::Application::persistentDataPath();
+    if (dir.empty()) return {};
+    return dir / "ImportantMessage";
+}
+
+void NetManager::WriteToFile() {
+    auto bytes = ObjectToByteArray(&queueImportantMessage);
+    if (bytes) ByteArrayToFile(QueueFilePath(), *bytes);
+}
+
+void NetManager::ReadFile() {
+    const auto path = QueueFilePath();
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return;
+    try {
+        queueImportantMessage = ByteArrayToObject(FileToByteArray(path));
+    } catch (const std::exception&) {
+        engine::Log::Error("Error read file");
+        // Kept aside for inspection, so one bad file does not fail every later session.
+        std::filesystem::path aside = path;
+        aside += ".corrupt";
+        std::filesystem::rename(path, aside, ec);
+        throw;
+    }
+}
+
+std::optional<std::vector<uint8_t>> NetManager::ObjectToByteArray(const std::deque<std::shared_ptr<CSMessage>>* queue) {
+    if (!queue) return std::nullopt;
+    engine::Json array = engine::Json::array();
+    for (const auto& m : *queue) {
+        array.push_back({{"type", m->FullName()}, {"event", m->GetEvent()}, {"message", m->ToJsonObject()}});
+    }
+    return engine::nrbf::WriteStringRoot(engine::net::DumpJson(array));
+}
+
+std::deque<std::shared_ptr<CSMessage>> NetManager::ByteArrayToObject(const std::vector<uint8_t>& bytes) {
+    const auto text = engine::nrbf::ReadStringRoot(bytes);
+    if (!text) throw std::runtime_error("not a stored message queue");
+    const auto array = engine::Json::parse(*text, nullptr, false);
+    if (!array.is_array()) throw std::runtime_error("not a stored message queue");
+    std::deque<std::shared_ptr<CSMessage>> out;
+    for (const auto& e : array) {
+        if (!e.is_object() || !e.contains("type") || !e["type"].is_string() || !e.contains("event") || !e["event"].is_string() ||
+            !e.contains("message") || !e["message"].is_object())
+            throw std::runtime_error("a stored message is malformed");
+        out.push_back(std::make_shared<StoredMessage>(e["type"].get<std::string>(), e["event"].get<std::string>(), e["message"]));
+    }
+    return out;
+}
+
+bool NetManager::ByteArrayToFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
+    try {
+        if (fileName.empty()) throw std::runtime_error("no data folder");
+        std::filesystem::path temp = fileName;
+        temp += ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("cannot create " + temp.string() + ": " + std::strerror(errno));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const std::string why = std::strerror(errno);
+                ::close(fd);
+                ::unlink(temp.c_str());
+                throw std::runtime_error("cannot write " + temp.string() + ": " + why);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0 || ::close(fd) != 0) {
+            ::unlink(temp.c_str());
+            throw std::runtime_error("cannot flush " + temp.string());
+        }
+        if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
+            const std::string why = std::strerror(errno);
+            ::unlink(temp.c_str());
+            throw std::runtime_error("cannot replace " + fileName.string() + ": " + why);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Exception caught in process: ") + e.what());
+        return false;
+    }
+}
+
+std::vector<uint8_t> NetManager::FileToByteArray(const std::filesystem::path& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + fileName.string());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void NetManager::OnServerConnect() {
+    failuresInRow_ = 0;
+    engine::Log::Info("Connected");
+    engine::Log::Info(manager && manager->IsOpen() ? "True" : "False");
+    if (!manager) return;
+    manager->RemoveQuery("session");
+    manager->SetQuery("session", manager->Id());
+    if (AccountManager::Instance().DeviceId()) CSInitSession().Send(false);
+}
+
+void NetManager::OnServerDisconnect() { engine::Log::Info("OnDisconnect"); }
+
+void NetManager::OnError() {
+    ++failuresInRow_;
+    if (Loud()) engine::Log::Info("OnError");
+    else if (failuresInRow_ == kLoudFailures + 1) engine::Log::Info("Telemetry server unreachable; retrying quietly until it answers");
+}
+
+void NetManager::OnReconnect() { engine::Log::Info("Reconnected"); }
+
+void NetManager::OnReconnecting() {
+    _isSessionStarted = false;
+    if (Loud()) engine::Log::Info("Reconnecting");
+}
+
+void NetManager::OnReconnectAttempt() {
+    if (Loud()) engine::Log::Info("ReconnectAttempt");
+}
+
+void NetManager::OnReconnectFailed() { engine::Log::Info("ReconnectFailed"); }
+
+}  // namespace UlmNet
+
+void NetComponent::Start() {
+    engine::Log::Info("Start Connect With: " + uri);
+    UlmNet::NetManager::Instance().Start(uri);
+    engine::DeviceInfo::RequestAdvertisingIdentifier(
+        [](const std::string& id, bool, const std::string&) { UlmNet::AccountManager::Instance().setDeviceId(id); });
+}

@@ -1,0 +1,58 @@
+// A telemetry server for the peer tests: listens on 127.0.0.1 on a free port and prints
+// "port N"; then one line per thing it sees ("connection <query JSON>", "event <name> <JSON>",
+// "heartbeat", "disconnect <reason>"). Commands on standard input, one per line:
+//   drop              close every client's transport (the client should reconnect)
+//   disconnect        send a Socket.IO DISCONNECT to every client
+//   refuse on|off     answer new connections with CONNECT_ERROR
+//   emit <name> <JSON> send an event to every client
+// Options: --ping-interval MS --ping-timeout MS --no-answer (do not answer cs_init_session)
+const { Server } = require("socket.io");
+const http = require("http");
+const readline = require("readline");
+
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? Number(args[i + 1]) : fallback;
+};
+const answer = !args.includes("--no-answer");
+let refuse = false;
+let nextCode = 57;
+
+const httpServer = http.createServer();
+const io = new Server(httpServer, {
+  path: "/publish/",
+  transports: ["websocket"],
+  pingInterval: opt("--ping-interval", 25000),
+  pingTimeout: opt("--ping-timeout", 20000),
+});
+const say = (line) => process.stdout.write(line + "\n");
+
+io.use((socket, next) => (refuse ? next(new Error("refused by test")) : next()));
+io.on("connection", (socket) => {
+  say("connection " + JSON.stringify(socket.handshake.query));
+  socket.conn.on("heartbeat", () => say("heartbeat"));
+  socket.onAny((name, arg) => {
+    say("event " + name + " " + JSON.stringify(arg === undefined ? null : arg));
+    if (name === "cs_init_session" && answer) {
+      socket.emit("sc_remote_config", { remoteConfigData: { coinUpdateLevelBase: 2 }, mapKeyValue: { coinUpdateLevelBase: 3 } });
+      socket.emit("sc_init_session", { status: 0, message: "Success", code: nextCode });
+    }
+  });
+  socket.on("disconnect", (reason) => say("disconnect " + reason));
+});
+
+readline.createInterface({ input: process.stdin }).on("line", (line) => {
+  const [cmd, ...rest] = line.trim().split(" ");
+  if (cmd === "drop") for (const s of io.sockets.sockets.values()) s.conn.close();
+  else if (cmd === "disconnect") for (const s of io.sockets.sockets.values()) s.disconnect(true);
+  else if (cmd === "refuse") refuse = rest[0] === "on";
+  else if (cmd === "emit") {
+    const name = rest[0];
+    io.emit(name, JSON.parse(rest.slice(1).join(" ") || "null"));
+  }
+  say("ok " + cmd);
+});
+process.stdin.on("end", () => process.exit(0));
+
+httpServer.listen(0, "127.0.0.1", () => say("port " + httpServer.address().port));

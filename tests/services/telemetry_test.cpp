@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/application.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/nrbf.h"
+#include "engine/sdk/analytics.h"
+#include "engine/store/prefs.h"
+#include "services/account_manager.h"
+#include "services/analytics_init.h"
+#include "services/log_manager.h"
+#include "services/messages.h"
+#include "services/net_manager.h"
+#include "services/remote_config.h"
+#include "support/world_fixture.h"
+
+namespace fs = std::filesystem;
+using engine::Json;
+using engine::PlayerPrefs;
+using UlmNet::AccountManager;
+using UlmNet::NetManager;
+
+namespace {
+
+class TelemetryTest : public testing_support::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        PlayerPrefs::Close();
+        PlayerPrefs::DeleteAll();
+        dir_ = fs::temp_directory_path() / ("cellbound_telemetry_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::Application::SetPersistentDataPath(dir_);
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        fs::remove_all(dir_);
+        engine::Application::SetPersistentDataPath({});
+    }
+    fs::path dir_;
+};
+
+// The JSON of the last "sent" log frame: the third blue warning.
+Json LastSentBody(const engine::LogCapture& log) {
+    Json body;
+    for (const auto& line : log.lines()) {
+        const std::string prefix = "<color=#0092cc>{";
+        if (line.text.rfind(prefix, 0) == 0) body = Json::parse(line.text.substr(15, line.text.size() - 15 - 8));
+    }
+    return body;
+}
+
+}  // namespace
+
+TEST_F(TelemetryTest, AccountStoreReadsLazilyAndWritesThrough) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir_ / "prefs.db"));
+    AccountManager& a = AccountManager::Instance();
+    EXPECT_EQ(a.Code(), -1);
+    EXPECT_FALSE(a.DeviceId());
+    a.setCode(57);
+    EXPECT_EQ(PlayerPrefs::GetInt("mvsdk_key_code"), 57);
+    // A value found in the store is held for the run; later store changes are not looked at.
+    PlayerPrefs::SetString("mvsdk_key_device_id", "");
+    EXPECT_EQ(a.DeviceId().value_or("absent"), "");
+    PlayerPrefs::SetString("mvsdk_key_device_id", "other");
+    EXPECT_EQ(a.DeviceId().value_or("absent"), "");
+    a.setFcmToken("tok");
+    a.setCountry("VN");
+    EXPECT_EQ(PlayerPrefs::GetString("mvsdk_key_fcm_token"), "tok");
+    EXPECT_EQ(PlayerPrefs::GetString("mvsdk_key_country"), "VN");
+    EXPECT_EQ(a.Platform(), "android");
+    // A fresh run reads the stored values back.
+    engine::ResetStatics();
+    ASSERT_TRUE(PlayerPrefs::Open(dir_ / "prefs.db"));
+    EXPECT_EQ(AccountManager::Instance().Code(), 57);
+    EXPECT_EQ(AccountManager::Instance().FcmToken().value_or(""), "tok");
+    PlayerPrefs::Close();
+}
+
+TEST_F(TelemetryTest, InitSessionMessageCarriesTheAccountAndNullForAbsentTexts) {
+    AccountManager::Instance().setDeviceId("dev-1234");
+    const Json j = UlmNet::CSInitSession().ToJsonObject();
+    const std::vector<std::string> keys = {"clientTime", "code", "gameId", "deviceId", "platform", "appVersion", "deviceName",
+                                           "deviceOS", "fcmToken", "deviceModel", "screenWidth", "screenHeight", "systemMemorySize"};
+    std::vector<std::string> got;
+    for (auto it = j.begin(); it != j.end(); ++it) got.push_back(it.key());
+    EXPECT_EQ(got, keys);
+    EXPECT_EQ(j["code"], -1);
+    EXPECT_EQ(j["deviceId"], "dev-1234");
+    EXPECT_TRUE(j["fcmToken"].is_null());
+    EXPECT_EQ(j["platform"], "android");
+    EXPECT_TRUE(j["clientTime"].is_number_integer());
+}
+
+TEST_F(TelemetryTest, ClientTimeIncludesTheLocalOffset) {
+    const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t t = UlmNet::CSLoadGameLog(1, 2).clientTime;
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    const int64_t offset = static_cast<int64_t>(tm.tm_gmtoff) * 1000;
+    EXPECT_GE(t, before + offset);
+    EXPECT_LE(t, after + offset);
+}
+
+TEST_F(TelemetryTest, OfflineSendsAreDroppedWithTheWarningAndSecretsAreMasked) {
+    engine::LogCapture log;
+    LogManager::LogLevel(3, UlmNet::LevelDifficulty::Hard, 40, UlmNet::PassLevelStatus::FailAfterPassed);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "<color=#0092cc>MorvaneSDK: Not online</color>"));
+    EXPECT_TRUE(log.Contains("<color=#0092cc>UlmNet.CSLevelLog</color>"));
+    const Json body = LastSentBody(log);
+    EXPECT_EQ(body["difficulty"], "hard");
+    EXPECT_EQ(body["status"], "failafterpassed");
+    EXPECT_EQ(body["where"], "");
+
+    AccountManager::Instance().setCode(123456);
+    AccountManager::Instance().setDeviceId("abcdef-secret-id");
+    log.Clear();
+    UlmNet::CSInitSession().Send();
+    const Json init = LastSentBody(log);
+    EXPECT_EQ(init["code"], "***");
+    EXPECT_EQ(init["deviceId"], "ab***id");
+    EXPECT_FALSE(log.Contains("123456"));
+    EXPECT_FALSE(log.Contains("secret"));
+}
+
+TEST_F(TelemetryTest, AdSessionIdIsKeptForTheUpdate) {
+    engine::LogCapture log;
+    LogManager::UpdateLogAds(UlmNet::AdsStatus::Open);
+    EXPECT_EQ(LastSentBody(log)["sessionId"], "00000000-0000-0000-0000-000000000000");
+    LogManager::LogAds(UlmNet::AdsType::Interstitial, "id", "src", "name", "where", 4);
+    const Json ad = LastSentBody(log);
+    EXPECT_EQ(ad["type"], "Interstitial");
+    const std::string id = ad["sessionId"];
+    EXPECT_EQ(id.size(), 36u);
+    EXPECT_NE(id, "00000000-0000-0000-0000-000000000000");
+    LogManager::UpdateLogAds(UlmNet::AdsStatus::Success);
+    const Json update = LastSentBody(log);
+    EXPECT_EQ(update["sessionId"], id);
+    EXPECT_EQ(update["status"], "Success");
+}
+
+TEST_F(TelemetryTest, ClientConfigMissingKeysTurnSwitchesOff) {
+    UlmNet::SCClientConfig m;
+    m.Read(Json::parse(R"({"logLevel":false})"));
+    m.OnData();
+    for (bool s : {UlmNet::LogConfig::LogAds, UlmNet::LogConfig::LogLevel, UlmNet::LogConfig::LogInApp, UlmNet::LogConfig::LogResource,
+                   UlmNet::LogConfig::LogTimeLoadGame, UlmNet::LogConfig::LogSessionMode, UlmNet::LogConfig::UpdateAccount})
+        EXPECT_FALSE(s);
+    engine::LogCapture log;
+    LogManager::LogAds(UlmNet::AdsType::RewardedVideo, "a", "b", "c", "d", 1);
+    LogManager::UpdateLogAds(UlmNet::AdsStatus::Fail);
+    EXPECT_EQ(log.Count("Server Config Turn Off Log Ads"), 2u);
+    EXPECT_FALSE(log.Contains("UlmNet.CSAdLog"));
+}
+
+TEST_F(TelemetryTest, ServerMessagesOfTheWrongShapeAreRefused) {
+    const char* bad[] = {R"({"code":"x"})", R"({"code":1.5})", R"({"code":99999999999})", R"([1])"};
+    for (const char* text : bad) {
+        UlmNet::SCInitSession m;
+        EXPECT_THROW(m.Read(Json::parse(text)), std::invalid_argument) << text;
+    }
+    UlmNet::SCClientConfig c;
+    EXPECT_THROW(c.Read(Json::parse(R"({"logAd":"yes"})")), std::invalid_argument);
+    UlmNet::SCInitSession ok;
+    ok.Read(Json::parse(R"({"code":57.0,"message":null,"extra":[1]})"));
+    EXPECT_EQ(ok.code, 57);
+}
+
+TEST_F(TelemetryTest, ServerMessageRegistryCoversEveryClass) {
+    std::vector<std::string> events;
+    for (const auto& t : UlmNet::ServerMessageTypes()) events.push_back(t.event);
+    EXPECT_EQ(events, (std::vector<std::string>{"sc_init_session", "sc_client_config", "sc_remote_config", "sc_ad_log", "sc_load_game_log",
+                                                "sc_session_mode_log", "sc_update_ad_log", "sc_force_close", "sc_force_update_version"}));
+    SCForceClose().OnData();
+    EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST_F(TelemetryTest, RemoteConfigMapWinsOverTheRecord) {
+    struct Case {
+        const char* message;
+        const char* stored;  // nullptr: nothing stored
+    } cases[] = {
+        {R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":3}})", R"({"coinUpdateLevelBase":3.0})"},
+        {R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"other":9}})", R"({"coinUpdateLevelBase":2.0})"},
+        {R"({"remoteConfigData":{"coinUpdateLevelBase":1.5}})", R"({"coinUpdateLevelBase":1.5})"},
+        {R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":"4.25"}})", R"({"coinUpdateLevelBase":4.25})"},
+        {R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":true}})", R"({"coinUpdateLevelBase":1.0})"},
+        {R"({"remoteConfigData":null,"mapKeyValue":{"coinUpdateLevelBase":3}})", nullptr},
+        {R"({"mapKeyValue":{"coinUpdateLevelBase":3}})", nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::ResetStatics();
+        PlayerPrefs::DeleteAll();
+        UlmNet::SCRemoteConfig m;
+        m.Read(Json::parse(c.message));
+        m.OnData();
+        if (c.stored) EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), c.stored) << c.message;
+        else EXPECT_FALSE(PlayerPrefs::HasKey("morvane_sc_remote_config")) << c.message;
+    }
+    // A value of the wrong shape fails and stores nothing.
+    PlayerPrefs::DeleteAll();
+    UlmNet::SCRemoteConfig m;
+    m.Read(Json::parse(R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":"abc"}})"));
+    EXPECT_THROW(m.OnData(), std::invalid_argument);
+    EXPECT_FALSE(PlayerPrefs::HasKey("morvane_sc_remote_config"));
+}
+
+namespace {
+struct Inner {
+    int a = 0;
+    ENGINE_FIELDS(a)
+};
+struct Record {
+    int count = 1;
+    bool flag = false;
+    std::string name = "n";
+    std::vector<int> numbers;
+    std::vector<Inner> inners;
+    Inner inner;
+    std::map<std::string, int> table;
+    ENGINE_FIELDS(count, flag, name, numbers, inners, inner, table)
+};
+}  // namespace
+
+TEST_F(TelemetryTest, DictionaryDecodeConvertsAndNests) {
+    Record r;
+    UlmNet::DictionaryUtils::Decode(r, Json::parse(R"({"count":2.5,"flag":1,"name":7,"numbers":[1,"2",3.5],
+        "inners":[{"a":1},{"a":"2"}],"inner":{"a":4},"table":{"x":1},"unknown":true})"));
+    EXPECT_EQ(r.count, 2);  // halves go to the even neighbour
+    EXPECT_TRUE(r.flag);
+    EXPECT_EQ(r.name, "7");
+    EXPECT_EQ(r.numbers, (std::vector<int>{1, 2, 4}));
+    ASSERT_EQ(r.inners.size(), 2u);
+    EXPECT_EQ(r.inners[1].a, 2);
+    EXPECT_EQ(r.inner.a, 4);
+    EXPECT_EQ(r.table.at("x"), 1);
+    const Json back = UlmNet::DictionaryUtils::encode(r);
+    EXPECT_EQ(back["inners"][1]["a"], 2);
+
+    const char* wrong[] = {R"({"count":"x"})", R"({"numbers":{"a":1}})", R"({"inner":[1]})", R"({"inners":[1]})", R"({"count":1e20})"};
+    for (const char* w : wrong) {
+        Record x;
+        EXPECT_THROW(UlmNet::DictionaryUtils::Decode(x, Json::parse(w)), std::invalid_argument) << w;
+    }
+    Record y;
+    EXPECT_THROW(UlmNet::DictionaryUtils::Decode(y, Json()), std::invalid_argument);
+}
+
+TEST_F(TelemetryTest, RemoteConfigFirstReadStoresTheDefaultAndBadTextIsReplaced) {
+    EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), R"({"coinUpdateLevelBase":0.0})");
+    engine::ResetStatics();
+    PlayerPrefs::SetString("morvane_sc_remote_config", "{broken");
+    EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 0.0f);
+    EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), R"({"coinUpdateLevelBase":0.0})");
+    engine::ResetStatics();
+    PlayerPrefs::SetString("morvane_sc_remote_config", R"({"coinUpdateLevelBase":1.5})");
+    EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 1.5f);
+}
+
+TEST_F(TelemetryTest, ImportantMessagesQueueInTheFileAndReadBack) {
+    const fs::path file = dir_ / "ImportantMessage";
+    NetManager& net = NetManager::Instance();
+    UlmNet::CSLoadGameLog(11, 1).Send(true);
+    UlmNet::CSSessionModeLog("normal", 1, 2, 3, 4).Send(true);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(dir_ / "ImportantMessage.tmp"));
+    EXPECT_EQ(net.queueImportantMessage.size(), 2u);
+
+    // A new run finds them in the file, in order, with their content.
+    engine::ResetStatics();
+    NetManager& again = NetManager::Instance();
+    EXPECT_TRUE(again.queueImportantMessage.empty());
+    again.ReadFile();
+    ASSERT_EQ(again.queueImportantMessage.size(), 2u);
+    EXPECT_EQ(again.queueImportantMessage[0]->GetEvent(), "cs_load_game_log");
+    EXPECT_EQ(again.queueImportantMessage[0]->ToJsonObject()["timeLoadGame"], 11);
+    EXPECT_EQ(again.queueImportantMessage[1]->FullName(), "UlmNet.CSSessionModeLog");
+
+    // Offline, nothing can go: the push keeps them (queued and on file).
+    again.PushQueue();
+    EXPECT_EQ(again.queueImportantMessage.size(), 2u);
+    engine::ResetStatics();
+    NetManager::Instance().ReadFile();
+    EXPECT_EQ(NetManager::Instance().queueImportantMessage.size(), 2u);
+}
+
+TEST_F(TelemetryTest, PushQueueWithNothingWritesAnEmptyQueue) {
+    NetManager::Instance().PushQueue();
+    const fs::path file = dir_ / "ImportantMessage";
+    ASSERT_TRUE(fs::exists(file));
+    const auto bytes = NetManager::FileToByteArray(file);
+    EXPECT_TRUE(NetManager::ByteArrayToObject(bytes).empty());
+}
+
+TEST_F(TelemetryTest, QueueFileFailuresLoseNothing) {
+    const fs::path file = dir_ / "ImportantMessage";
+    engine::LogCapture log;
+    // A file that is not a queue: reported, kept aside, and the send that met it is lost.
+    { std::ofstream(file, std::ios::binary) << "garbage"; }
+    UlmNet::CSLoadGameLog(1, 1).Send(true);
+    EXPECT_TRUE(log.Contains("Error read file"));
+    EXPECT_TRUE(log.Contains("<color=#0092cc>Send --- Exception: "));
+    EXPECT_TRUE(fs::exists(dir_ / "ImportantMessage.corrupt"));
+    // The next important message starts a fresh file.
+    UlmNet::CSLoadGameLog(2, 1).Send(true);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(NetManager::ByteArrayToObject(NetManager::FileToByteArray(file)).size(), 1u);
+
+    // A write that cannot happen reports and leaves the old file whole.
+    const auto before = NetManager::FileToByteArray(file);
+    EXPECT_FALSE(NetManager::ByteArrayToFile(dir_ / "missing" / "ImportantMessage", before));
+    EXPECT_TRUE(log.Contains("Exception caught in process: "));
+    fs::create_directories(dir_ / "blocker");
+    { std::ofstream(dir_ / "blocker" / "x") << "x"; }
+    EXPECT_FALSE(NetManager::ByteArrayToFile(dir_ / "blocker", before));  // a folder is in the way
+    EXPECT_EQ(NetManager::FileToByteArray(file), before);
+    EXPECT_FALSE(fs::exists(dir_ / "blocker.tmp"));
+}
+
+TEST_F(TelemetryTest, NoDataFolderKeepsTheQueueInMemory) {
+    engine::Application::SetPersistentDataPath({});
+    engine::LogCapture log;
+    UlmNet::CSLoadGameLog(1, 1).Send(true);
+    EXPECT_EQ(NetManager::Instance().queueImportantMessage.size(), 1u);
+    EXPECT_TRUE(log.Contains("Exception caught in process: "));
+}
+
+TEST_F(TelemetryTest, NetComponentStartsWithUnsupportedDeviceIdOnTheDesktop) {
+    NetManager::Settings().timeout = 200;
+    engine::LogCapture log;
+    engine::GameObject* go = engine::GameObject::Create("Net");
+    auto* c = go->AddComponent<NetComponent>();
+    c->uri = "http://127.0.0.1:9/publish/";
+    Step(1);
+    EXPECT_TRUE(log.Contains("Start Connect With: http://127.0.0.1:9/publish/"));
+    EXPECT_EQ(AccountManager::Instance().DeviceId().value_or(""), "UnSupported");
+    EXPECT_EQ(PlayerPrefs::GetString("mvsdk_key_device_id"), "UnSupported");
+    EXPECT_FALSE(NetManager::Instance().IsOnline());
+    EXPECT_EQ(NetComponent::Instance(), c);
+    // A second one removes itself.
+    engine::GameObject* other = engine::GameObject::Create("Net2");
+    other->AddComponent<NetComponent>();
+    Step(1);
+    EXPECT_EQ(NetComponent::Instance(), c);
+}
+
+TEST_F(TelemetryTest, AdvertisingIdLateArrivalIsStored) {
+    engine::DeviceInfo::AdvertisingIdCallback pending;
+    engine::DeviceInfo::SetAdvertisingIdProvider([&](engine::DeviceInfo::AdvertisingIdCallback cb) {
+        pending = std::move(cb);
+        return true;
+    });
+    NetManager::Settings().timeout = 200;
+    NetManager::Instance().Start("http://127.0.0.1:9/publish/");
+    EXPECT_FALSE(AccountManager::Instance().DeviceId());
+    ASSERT_TRUE(pending);
+    pending("ad-id-1", true, "");
+    EXPECT_EQ(AccountManager::Instance().DeviceId().value_or(""), "ad-id-1");
+}
+
+TEST_F(TelemetryTest, AnalyticsCollectionIsEnabledWhateverTheCheckSays) {
+    for (auto status : {engine::DependencyStatus::Available, engine::DependencyStatus::UnavailableMissing}) {
+        engine::ResetStatics();
+        engine::Analytics::SetRecordedDependencyStatus(status);
+        engine::GameObject::Create("A")->AddComponent<AnalyticsInit>();
+        engine::Analytics::WaitIdle();
+        EXPECT_EQ(engine::Analytics::DependencyChecks(), 1);
+        EXPECT_EQ(engine::Analytics::CollectionCalls(), std::vector<bool>{true});
+        EXPECT_TRUE(engine::Analytics::CollectionEnabled());
+    }
+}
