@@ -15,6 +15,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/state/state_machine.h"
+#include "engine/task/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -94,6 +96,11 @@ void RegisterEngineTypes() {
     RegisterAssetLoader(typeid(Sprite), [](std::string_view path) -> Object* { return Sprite::Load(path); });
     FrameHooks::Add(FramePhase::Input, [] { ui::ProcessPointer(); });
     FrameHooks::Add(FramePhase::AfterUpdate, [] { DOTween::ManualUpdate(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    // Waiting tasks go on after the frame's tweens, and after its end-of-frame routines.
+    FrameHooks::Add(FramePhase::AfterUpdate, [] { task::Scheduler::Run(task::Timing::Update); });
+    FrameHooks::Add(FramePhase::EndOfFrame, [] { task::Scheduler::Run(task::Timing::EndOfFrame); });
+    Types::Register<StateMachine>("StateMachine");
+    Types::Register<State>("State");
 }
 
 }  // namespace engine
