@@ -3,6 +3,7 @@
 #include "engine/core/types.h"
 #include "framework/audio.h"
 #include "framework/csv_reader.h"
+#include "framework/frame_animation.h"
 #include "framework/player_prefs.h"
 #include "framework/pool.h"
 #include "framework/save_file.h"
@@ -23,6 +24,9 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<::AudioState>("AudioState");
     engine::Types::Register<::MusicState>("MusicState");
     engine::Types::Register<::CSVReader>("CSVReader");
+    engine::Types::Register<SpriteAnimation>("Tavo.SpriteAnimation");
+    engine::Types::Register<ImageAnimation>("Tavo.ImageAnimation");
+    engine::Types::Register<MeshAnimation>("Tavo.MeshAnimation");
 }
 
 }  // namespace Tavo
