@@ -4,6 +4,7 @@
 #include "framework/audio.h"
 #include "framework/csv_reader.h"
 #include "framework/frame_animation.h"
+#include "framework/health.h"
 #include "framework/player_prefs.h"
 #include "framework/pool.h"
 #include "framework/save_file.h"
@@ -27,6 +28,10 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<SpriteAnimation>("Tavo.SpriteAnimation");
     engine::Types::Register<ImageAnimation>("Tavo.ImageAnimation");
     engine::Types::Register<MeshAnimation>("Tavo.MeshAnimation");
+    engine::Types::Register<Health>("Tavo.Health");
+    engine::Types::Register<HealthManager>("Tavo.HealthManager");
+    engine::Types::Register<::HealthBarHandler>("HealthBarHandler");
+    engine::Types::Register<::TestBehaviour>("TestBehaviour");
 }
 
 }  // namespace Tavo
