@@ -2,6 +2,7 @@
 
 #include "engine/core/types.h"
 #include "framework/audio.h"
+#include "framework/camera_fit.h"
 #include "framework/csv_reader.h"
 #include "framework/frame_animation.h"
 #include "framework/health.h"
@@ -32,6 +33,8 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<HealthManager>("Tavo.HealthManager");
     engine::Types::Register<::HealthBarHandler>("HealthBarHandler");
     engine::Types::Register<::TestBehaviour>("TestBehaviour");
+    engine::Types::Register<::CameraAspect3D>("CameraAspect3D");
+    engine::Types::Register<::AspectRaito>("AspectRaito");
 }
 
 }  // namespace Tavo
