@@ -10,6 +10,7 @@
 #include "framework/pool.h"
 #include "framework/save_file.h"
 #include "framework/timing.h"
+#include "framework/ui_state.h"
 
 namespace Tavo {
 
@@ -35,6 +36,10 @@ void RegisterFrameworkTypes() {
     engine::Types::Register<::TestBehaviour>("TestBehaviour");
     engine::Types::Register<::CameraAspect3D>("CameraAspect3D");
     engine::Types::Register<::AspectRaito>("AspectRaito");
+    engine::Types::Register<::UIState>("UIState");
+    engine::Types::Register<::Loader>("Loader");
+    engine::Types::Register<::Alerter>("Alerter");
+    RegisterMenuActions();
 }
 
 }  // namespace Tavo
