@@ -6,9 +6,12 @@
 #include "flow/popups.h"
 #include "flow/sumup_canvas.h"
 #include "flow/start_scene.h"
+#include "flow/tutorial_canvas.h"
+#include "engine/ui/ui_event.h"
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
+#include "gameplay/sound_components.h"
 #include "framework/register.h"
 
 // Every component type a template or scene of the game may name.
@@ -47,4 +50,12 @@ void RegisterGameTypes() {
     engine::Types::Register<UIController>("UIController");
     engine::Types::Register<PopupController>("PopupController");
     engine::Types::Register<SumupCanvasController>("SumupCanvasController");
+    engine::Types::Register<TutorialCanvas>("TutorialCanvas");
+    engine::Types::Register<MasterVolumeController>("MasterVolumeController");
+    engine::Types::Register<DelayAudioPlay>("DelayAudioPlay");
+    engine::Types::Register<RandomSound>("RandomSound");
+    // Calls that buttons of the scenes bind.
+    engine::UIActions::Register("OnStartFightClick", &UIController::OnStartFightClick);
+    engine::UIActions::Register("OnNewRangerClick", &TutorialCanvas::OnNewRangerClick);
+    engine::UIActions::Register("OnNewMeleeClick", &TutorialCanvas::OnNewMeleeClick);
 }
