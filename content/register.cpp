@@ -11,6 +11,8 @@
 #include "flow/settings.h"
 #include "flow/sumup_canvas.h"
 #include "flow/start_scene.h"
+#include "flow/tutorial_canvas.h"
+#include "engine/ui/ui_event.h"
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
@@ -20,6 +22,7 @@
 #include "gameplay/melee_sweeps.h"
 #include "gameplay/passives.h"
 #include "gameplay/visual_fx.h"
+#include "gameplay/sound_components.h"
 #include "framework/register.h"
 #include "services/ad_mediation.h"
 #include "services/analytics_init.h"
@@ -104,4 +107,12 @@ void RegisterGameTypes() {
     engine::UIActions::Register("OnBtnNextClick", &SumupCanvasController::OnBtnNextClick);
     engine::UIActions::Register("OnBtnOkClick", &NewHeroPopupController::OnBtnOkClick);
     engine::UIActions::Register("Click", &CardItemController::Click);
+    engine::Types::Register<TutorialCanvas>("TutorialCanvas");
+    engine::Types::Register<MasterVolumeController>("MasterVolumeController");
+    engine::Types::Register<DelayAudioPlay>("DelayAudioPlay");
+    engine::Types::Register<RandomSound>("RandomSound");
+    // The tutorial's buttons name the same calls as the preparation screen's; each call goes to
+    // the component type that carries it.
+    engine::UIActions::Register("OnNewRangerClick", &TutorialCanvas::OnNewRangerClick);
+    engine::UIActions::Register("OnNewMeleeClick", &TutorialCanvas::OnNewMeleeClick);
 }

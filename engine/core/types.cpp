@@ -16,6 +16,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/sdk/ads.h"
+#include "engine/state/state_machine.h"
+#include "engine/task/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -98,6 +100,11 @@ void RegisterEngineTypes() {
     // Ads count in real time; their events are handed to the main thread by the subscribers.
     Types::Register<AdOverlay>("AdOverlay");
     FrameHooks::Add(FramePhase::EndOfFrame, [] { AdMediationSdk::Tick(Time::unscaledDeltaTime()); });
+    // Waiting tasks go on after the frame's tweens, and after its end-of-frame routines.
+    FrameHooks::Add(FramePhase::AfterUpdate, [] { task::Scheduler::Run(task::Timing::Update); });
+    FrameHooks::Add(FramePhase::EndOfFrame, [] { task::Scheduler::Run(task::Timing::EndOfFrame); });
+    Types::Register<StateMachine>("StateMachine");
+    Types::Register<State>("State");
 }
 
 }  // namespace engine

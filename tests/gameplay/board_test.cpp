@@ -198,7 +198,16 @@ TEST_F(BoardTest, HeroesWhoseTemplateAsksForItAreMadeAfresh) {
 
 // ---------------------------------------------------------------- the drag
 
-TEST_F(BoardTest, PickUpFollowsThePointerAndHighlightsPartners) {
+// A player past the tutorial, whose overlay would hold the board still.
+class DragTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        PlayerPrefs::SetInt("Tutorial", 6);
+    }
+};
+
+TEST_F(DragTest, PickUpFollowsThePointerAndHighlightsPartners) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,13,0,13,12,0");
     BotController* held = Hero(10);
     Press(CellPoint(10));
@@ -243,7 +252,7 @@ TEST_F(BoardTest, PickUpFollowsThePointerAndHighlightsPartners) {
     EXPECT_EQ(Cell(10)->meshRenderer->sharedMaterial(), Cell(10)->greenMat.get());
 }
 
-TEST_F(BoardTest, TouchingAnEmptyCellAndSlidingOntoAHeroPicksItUp) {
+TEST_F(DragTest, TouchingAnEmptyCellAndSlidingOntoAHeroPicksItUp) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
     Press(CellPoint(14));
     EXPECT_EQ(merge->pickingChar.get(), nullptr);
@@ -252,7 +261,7 @@ TEST_F(BoardTest, TouchingAnEmptyCellAndSlidingOntoAHeroPicksItUp) {
     EXPECT_EQ(merge->firstCell.get(), Cell(12));
 }
 
-TEST_F(BoardTest, MoveToAnEmptyCellStoresTheBoardAndTheFightMayStartOnceTheHeroArrives) {
+TEST_F(DragTest, MoveToAnEmptyCellStoresTheBoardAndTheFightMayStartOnceTheHeroArrives) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
     SignalCounter tut(Signals::Get<OnUpdateTutStep>());
     SignalCounter map(Signals::Get<OnUpdateMapSignal>());
@@ -280,7 +289,7 @@ TEST_F(BoardTest, MoveToAnEmptyCellStoresTheBoardAndTheFightMayStartOnceTheHeroA
     EXPECT_EQ(h->transform()->position(), Cell(5)->transform()->position());
 }
 
-TEST_F(BoardTest, DropOnAnotherIdSwapsAndDropOnAMaxHeroNeverMerges) {
+TEST_F(DragTest, DropOnAnotherIdSwapsAndDropOnAMaxHeroNeverMerges) {
     // MAX_RANGER 10: two id 10 heroes only swap, and picking one lights no partner.
     LoadScene("0,0,0,0,0,0,0,0,0,0,10,10,12,1,0");
     BotController* a = Hero(12);
@@ -305,7 +314,7 @@ TEST_F(BoardTest, DropOnAnotherIdSwapsAndDropOnAMaxHeroNeverMerges) {
     EXPECT_EQ(BotsManager::Instance()->listPlayer.size(), 4u);
 }
 
-TEST_F(BoardTest, ReleaseRulesOffTheBoardAndOverNothing) {
+TEST_F(DragTest, ReleaseRulesOffTheBoardAndOverNothing) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
     BotController* h = Hero(12);
     // Last hit off the board: back to its own cell, with the move sound and the tutorial's move step.
@@ -334,7 +343,7 @@ TEST_F(BoardTest, ReleaseRulesOffTheBoardAndOverNothing) {
     EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 2);
 }
 
-TEST_F(BoardTest, MergeMakesTheNextHeroOnTheTargetAndAnnouncesANewOne) {
+TEST_F(DragTest, MergeMakesTheNextHeroOnTheTargetAndAnnouncesANewOne) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,0,13,13,1,0");
     ASSERT_EQ(GameParam::MaxMelee, 13);
     PlayerPrefs::SetInt("Tutorial", 4);
@@ -372,7 +381,7 @@ TEST_F(BoardTest, MergeMakesTheNextHeroOnTheTargetAndAnnouncesANewOne) {
     EXPECT_EQ(merge->pickingChar.get(), nullptr);
 }
 
-TEST_F(BoardTest, MergeBelowTheHighestOwnedShowsNoCard) {
+TEST_F(DragTest, MergeBelowTheHighestOwnedShowsNoCard) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,3,1,1,0,0");
     Drag(11, 12);
     EXPECT_EQ(HeroId(12), 2);

@@ -1,0 +1,199 @@
+// The tutorial screen on the shipped gameplay scene: what each step shows, the two purchases and
+// what they store, the arrow and the hand, the steps the board raises, and the default board
+// leaving one merge only, the one the arrow shows.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/log/log.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/selectable.h"
+#include "flow/signals.h"
+#include "flow/tutorial_canvas.h"
+#include "gameplay/bot_controller.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+using namespace engine;
+using testing_support::BoardTest;
+
+class TutorialTest : public BoardTest {
+protected:
+    void Load(const std::string& board, int step) {
+        PlayerPrefs::SetInt("Tutorial", step);
+        GameParam::Money = 2;
+        LoadScene(board);
+        tut = FindObjectOfType<TutorialCanvas>(true);
+        ASSERT_NE(tut, nullptr);
+    }
+    static void Click(const Ref<GameObject>& button) {
+        ASSERT_TRUE(button->activeInHierarchy());
+        PointerEventData e;
+        button->GetComponent<Button>()->OnPointerClick(e);
+    }
+    // overlay, start, melee, ranger, arrow, hand
+    std::vector<bool> Shown() const {
+        return {tut->overlay->activeSelf(), tut->btnStart->activeSelf(), tut->btnNewMelee->activeSelf(),
+                tut->btnNewRanger->activeSelf(), tut->arrowRenderer->enabled(), tut->hand->activeSelf()};
+    }
+    std::pair<Vector3, Vector3> Arrow() const {
+        return {tut->arrowRenderer->GetPosition(0), tut->arrowRenderer->GetPosition(1)};
+    }
+    static Vector3 Mid(const Vector3& a, const Vector3& b) { return (a + b) / 2; }
+    Vector3 Cam() const { return Camera::main()->transform()->position(); }
+    Vector3 HandAt() const { return tut->hand->transform()->position(); }
+    // Every pair of cells whose heroes could merge now.
+    std::set<std::pair<int, int>> PossibleMerges() const {
+        std::set<std::pair<int, int>> out;
+        for (int i = 0; i < 15; ++i)
+            for (int j = i + 1; j < 15; ++j)
+                if (HeroId(i) != 0 && HeroId(i) == HeroId(j) && HeroId(i) != merge->MAX_MELEE &&
+                    HeroId(i) != merge->MAX_RANGER)
+                    out.insert({i, j});
+        return out;
+    }
+    TutorialCanvas* tut = nullptr;
+};
+
+TEST_F(TutorialTest, EachStepShowsItsOneControlOrHint) {
+    struct Case {
+        int step;
+        std::vector<bool> shown;
+    };
+    const std::vector<Case> cases = {
+        {0, {true, false, false, true, false, false}}, {1, {false, false, false, false, true, true}},
+        {2, {false, true, false, false, false, false}}, {3, {true, false, true, false, false, false}},
+        {4, {false, false, false, false, true, true}}, {5, {false, true, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        Load("0,0,0,0,0,0,0,0,0,0,0,12,12,0,0", c.step);
+        EXPECT_TRUE(ui->tutorialCanvas->activeSelf()) << c.step;
+        EXPECT_EQ(Shown(), c.shown) << "step " << c.step;
+    }
+    Restart();
+    Load("0,0,0,0,0,0,0,0,0,0,0,12,12,0,0", 6);
+    EXPECT_FALSE(ui->tutorialCanvas->activeSelf());
+    EXPECT_TRUE(ui->prepareCanvas->activeSelf());
+}
+
+TEST_F(TutorialTest, FirstLaunchBuysTheRangedHeroForTwoAndPointsTheMove) {
+    Load(GameParam::kDefaultBoard, 0);
+    // The overlay holds the board still.
+    Press(CellPoint(12));
+    EXPECT_EQ(merge->pickingChar.get(), nullptr);
+    Release();
+
+    Click(tut->btnNewRanger);
+    EXPECT_EQ(HeroId(11), 1);
+    EXPECT_EQ(StoredBoard(), "0,0,0,0,0,0,0,0,0,0,0,1,12,0,0");
+    EXPECT_EQ(GameParam::Money, 0);
+    EXPECT_EQ(GameParam::Ranger, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Ranger", 0), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 1);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false, true, true}));
+
+    // The camera at (0, 16, -20): halfway between it and the board points (0, 0, -8) and (0, 0, -2).
+    ASSERT_EQ(Cam(), Vector3(0, 16, -20));
+    EXPECT_EQ(Arrow(), std::make_pair(Vector3(0, 8, -14), Vector3(0, 8, -11)));
+    EXPECT_EQ(HandAt(), Vector3(0, 8, -14));
+    Advance(0.75);
+    EXPECT_GT(HandAt().z, -14.0f);
+    EXPECT_LT(HandAt().z, -11.0f);
+    // Each run restarts from the arrow's start.
+    Advance(0.8);
+    EXPECT_LT(HandAt().z, -13.5f);
+
+    // Any release without a merge moves step 1 on: here the hero goes back to its own cell.
+    Drag(11, 11);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 2);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false, false, false}));
+}
+
+TEST_F(TutorialTest, ARefreshRestartsTheHandFromTheArrowsStart) {
+    Load(GameParam::kDefaultBoard, 1);
+    Advance(0.6);
+    ASSERT_GT(HandAt().z, -13.5f);
+    Signals::Get<OnUpdateMoneySignal>().Dispatch();
+    EXPECT_EQ(HandAt(), Vector3(0, 8, -14));
+}
+
+TEST_F(TutorialTest, TheMeleePurchaseGoesBesideTheLastMeleeHeroAndTheArrowJoinsThem) {
+    Load("0,0,0,0,0,0,0,0,0,0,0,1,12,0,0", 3);
+    GameParam::Money = 1;  // the purchase tests no money
+    GameParam::Melee = 4;
+    Click(tut->btnNewMelee);
+    EXPECT_EQ(HeroId(13), 12);
+    EXPECT_EQ(tut->currentMelee, 12);
+    EXPECT_EQ(GameParam::Money, 0);  // charged 2 of 1; the money display clamps at 0
+    EXPECT_EQ(GameParam::Melee, 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Melee", 0), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 4);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false, true, true}));
+    const Vector3 c = Cam();
+    EXPECT_EQ(Arrow(), std::make_pair(Mid(Cell(12)->transform()->position(), c), Mid(Cell(13)->transform()->position(), c)));
+    EXPECT_EQ(PossibleMerges(), (std::set<std::pair<int, int>>{{12, 13}}));
+
+    Drag(13, 12);
+    EXPECT_EQ(HeroId(12), 13);
+    EXPECT_EQ(HeroId(13), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 5);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false, false, false}));
+}
+
+TEST_F(TutorialTest, TheDefaultBoardLeavesOnlyTheMergeTheArrowShows) {
+    Load(GameParam::kDefaultBoard, 0);
+    Click(tut->btnNewRanger);
+    Drag(11, 6);  // the move of step 1 frees cell 11
+    ASSERT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 2);
+    Click(tut->btnStart);
+    EXPECT_FALSE(ui->tutorialCanvas->activeSelf());
+    Advance(0.1);
+    EXPECT_EQ(GameParam::gameState, COMBAT);
+
+    // The summary raises the step after the fight, won or lost, and says so; the next level
+    // load shows the screen at step 3.
+    GameParam::gameState = LOSE;
+    PlayerPrefs::SetInt("Tutorial", 3);
+    Signals::Get<OnUpdateTutStep>().Dispatch();
+    ui->LoadLevel();
+    Step();
+    ASSERT_TRUE(ui->tutorialCanvas->activeSelf());
+    ASSERT_EQ(HeroId(6), 1);
+    ASSERT_EQ(HeroId(12), 12);
+    Click(tut->btnNewMelee);
+    EXPECT_EQ(HeroId(11), 12);  // left of the last hero 12 is free again
+    const std::set<std::pair<int, int>> merges = PossibleMerges();
+    ASSERT_EQ(merges.size(), 1u);
+    const auto [a, b] = *merges.begin();
+    const Vector3 c = Cam();
+    EXPECT_EQ(Arrow(), std::make_pair(Mid(tut->listBrick[static_cast<std::size_t>(a)]->transform()->position(), c),
+                                      Mid(tut->listBrick[static_cast<std::size_t>(b)]->transform()->position(), c)));
+}
+
+TEST_F(TutorialTest, TheHiddenScreenStillFollowsTheStepAndAMergeStepWithoutTwoHeroesShowsNoArrow) {
+    Load(GameParam::kDefaultBoard, 2);
+    ui->tutorialCanvas->SetActive(false);
+    PlayerPrefs::SetInt("Tutorial", 3);
+    Signals::Get<OnUpdateTutStep>().Dispatch();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, false, false, false}));
+
+    LogCapture log;
+    PlayerPrefs::SetInt("Tutorial", 4);
+    Signals::Get<OnUpdateMapSignal>().Dispatch();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false, false, false}));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "two cells holding hero 12"));
+}
+
+TEST_F(TutorialTest, TheScreenStopsListeningWhenDestroyed) {
+    Load(GameParam::kDefaultBoard, 0);
+    const std::size_t before = Signals::Get<OnUpdateMoneySignal>().ListenerCount();
+    Destroy(tut->gameObject());
+    Step();
+    EXPECT_EQ(Signals::Get<OnUpdateMoneySignal>().ListenerCount(), before - 1);
+    Signals::Get<OnUpdateMapSignal>().Dispatch();  // nothing left to call
+}
+
+}  // namespace
