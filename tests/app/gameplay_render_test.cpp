@@ -1,6 +1,8 @@
 // What a player sees of the gameplay scene at level 0, drawn off-screen as the window would.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/game_app.h"
@@ -21,7 +23,9 @@ constexpr int kH = 960;
 
 class GameplayRender : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellbound_gameplay_render";
+    // One folder per test process: ctest runs the tests of this fixture side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("cellbound_gameplay_render_" + std::to_string(::getpid()));
     GameApp app;
     void SetUp() override {
         std::filesystem::remove_all(dir);

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,7 +220,8 @@ protected:
     std::filesystem::path root;
     void SetUp() override {
         UiTest::SetUp();
-        root = std::filesystem::temp_directory_path() / "cellbound_ui_sprite_test";
+        // One folder per test process: ctest runs this fixture's tests side by side.
+        root = std::filesystem::temp_directory_path() / ("cellbound_ui_sprite_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "HeroAvatar");
         std::ofstream(root / "HeroAvatar/3.json") << R"({"shape":"circle","fill":"#ff0000"})";
