@@ -4,6 +4,7 @@
 //     once it has landed, and its glow material flares on "CastDone" (an animation event).
 //   - Gorrak (19) doubles its attack at half health, red aura and orb turning green.
 //   - Gorra (21), Gorrak's sister, is healed once at half health and drops her orb.
+#include "content/template_json.h"
 #include "content/ability_templates.h"
 
 #include <cmath>
@@ -12,28 +13,10 @@
 namespace AbilityContent {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
+using namespace TemplateJson;
 
-double R3(double v) { return std::round(v * 1000.0) / 1000.0; }
-J Col(Rgb c, double a = 1) { return J::array({R3(c.r), R3(c.g), R3(c.b), R3(a)}); }
-J V3(double x, double y, double z) { return J::array({R3(x), R3(y), R3(z)}); }
-J Ref(const std::string& path) { return J{{"ref", path}}; }
-J Ref(const std::string& path, const std::string& component) { return J{{"ref", path}, {"component", component}}; }
-J Prefab(const std::string& path) { return J{{"prefab", path}}; }
 
-J Node(const std::string& name, J components = J::array(), J children = J::array()) {
-    J n;
-    n["name"] = name;
-    if (!components.empty()) n["components"] = std::move(components);
-    if (!children.empty()) n["children"] = std::move(children);
-    return n;
-}
-J At(J node, double x, double y, double z) {
-    node["position"] = V3(x, y, z);
-    return node;
-}
+
 
 struct Files {
     std::map<std::string, J>& out;

@@ -30,6 +30,7 @@
 // player's (ratio 1, clamped to attackCD 0.6 to 4): a fight the player only wins with a good board.
 // The eleven multiplier ids are each used once; the twelfth boss carries id 0, outside the
 // multiplier table, and fights with the base statistics.
+#include "content/template_json.h"
 #include "content/fighter_templates.h"
 #include "content/ability_templates.h"
 #include "content/spell_templates.h"
@@ -52,6 +53,8 @@
 
 namespace FighterContent {
 namespace {
+
+using namespace TemplateJson;
 
 using J = nlohmann::ordered_json;
 
@@ -354,21 +357,9 @@ const std::vector<BossPlan>& Bosses() {
 
 // ---------------------------------------------------------------- JSON helpers
 
-double R3(double v) { return std::round(v * 1000.0) / 1000.0; }
 
-struct Rgb {
-    double r, g, b;
-};
 
-J Col(Rgb c, double a = 1) { return J::array({R3(c.r), R3(c.g), R3(c.b), R3(a)}); }
-J V3(double x, double y, double z) { return J::array({R3(x), R3(y), R3(z)}); }
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Scale(Rgb a, double f) { return {std::min(1.0, a.r * f), std::min(1.0, a.g * f), std::min(1.0, a.b * f)}; }
 
-J Ref(const std::string& path) { return J{{"ref", path}}; }
-J Ref(const std::string& path, const std::string& component) { return J{{"ref", path}, {"component", component}}; }
-J Prefab(const std::string& path) { return J{{"prefab", path}}; }
-J Asset(const std::string& path) { return J{{"asset", path}}; }
 
 // Files collected while the templates are built; materials and sprites are written once each.
 struct Out {
@@ -385,18 +376,7 @@ struct Out {
     }
 };
 
-J Node(const std::string& name, J components = J::array(), J children = J::array()) {
-    J n;
-    n["name"] = name;
-    if (!components.empty()) n["components"] = std::move(components);
-    if (!children.empty()) n["children"] = std::move(children);
-    return n;
-}
 
-J At(J node, double x, double y, double z) {
-    node["position"] = V3(x, y, z);
-    return node;
-}
 
 J Turned(J node, double ex, double ey, double ez) {
     node["rotation"] = V3(ex, ey, ez);
@@ -1031,14 +1011,7 @@ std::vector<File> Generate() {
 }
 
 std::vector<std::string> Differences(const std::filesystem::path& root) {
-    std::vector<std::string> diff;
-    for (const File& f : Generate()) {
-        std::ifstream in(root / f.path, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        if (!in || ss.str() != f.text) diff.push_back(f.path);
-    }
-    return diff;
+    return GeneratedContent::Differences(root, Generate());
 }
 
 std::string TuningSummary() {

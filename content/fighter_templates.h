@@ -4,15 +4,14 @@
 // tools/gen_fighters writes the files; the content tests compare the committed files with them.
 #include <array>
 #include <filesystem>
+
+#include "content/generated_files.h"
 #include <string>
 #include <vector>
 
 namespace FighterContent {
 
-struct File {
-    std::string path;  // relative to the repository root, e.g. "content/resources/Prefabs/Characters/12.json"
-    std::string text;
-};
+using File = GeneratedContent::File;
 
 // Every file the generator owns, in a fixed order; the same every run.
 std::vector<File> Generate();

@@ -83,14 +83,7 @@ std::vector<File> Generate() {
 }
 
 std::vector<std::string> Differences(const std::filesystem::path& root) {
-    std::vector<std::string> out;
-    for (const File& f : Generate()) {
-        std::ifstream in(root / f.path, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in || text.str() != f.text) out.push_back(f.path);
-    }
-    return out;
+    return GeneratedContent::Differences(root, Generate());
 }
 
 }  // namespace HeroAvatarContent

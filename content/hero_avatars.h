@@ -3,15 +3,14 @@
 // silhouettes "HeroAvatar/<id>lock", drawn as sprite recipes in each hero's model colours.
 // tools/gen_avatars writes the files; a flow test compares the committed files with them.
 #include <filesystem>
+
+#include "content/generated_files.h"
 #include <string>
 #include <vector>
 
 namespace HeroAvatarContent {
 
-struct File {
-    std::string path;  // relative to the repository root
-    std::string text;
-};
+using File = GeneratedContent::File;
 
 // The 44 files, heroes 1 to 22, each portrait followed by its locked variant.
 std::vector<File> Generate();

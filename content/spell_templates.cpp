@@ -2,6 +2,7 @@
 // enemy shamans in sickly greens and browns; each spell has its own shape and size. Component
 // damage that is not the caster's attack (chain ticks, sweeps, sprays, aftershocks) is a share of
 // the caster's attack, so the spells keep to the strength the statistics were tuned for.
+#include "content/template_json.h"
 #include "content/spell_templates.h"
 
 #include <cmath>
@@ -9,13 +10,8 @@
 namespace SpellContent {
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-double R3(double v) { return std::round(v * 1000.0) / 1000.0; }
-J Col(Rgb c, double a = 1) { return J::array({R3(c.r), R3(c.g), R3(c.b), R3(a)}); }
-J V3(double x, double y, double z) { return J::array({R3(x), R3(y), R3(z)}); }
-J Prefab(const std::string& p) { return J{{"prefab", p}}; }
+using namespace TemplateJson;
+
 
 enum Shape { Box, Sphere, Capsule, Cylinder, Quad, Cone };
 

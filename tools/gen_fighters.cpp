@@ -17,45 +17,10 @@
 //     model player's who buys the cheaper hero with all its money and merges at once;
 //   - bosses: stronger multiplier ids go to themes that meet a relatively stronger player, and each
 //     boss's attackCD makes it as strong as the model player at its first level.
-#include <fstream>
-#include <iostream>
-#include <string>
-
 #include "content/fighter_templates.h"
+#include "content/generated_files.h"
 
 int main(int argc, char** argv) {
-    bool check = false;
-    std::string root = std::string(CELLBOUND_CONTENT_DIR) + "/..";
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--check") {
-            check = true;
-        } else if (!a.empty() && a[0] == '-') {
-            std::cerr << "usage: gen_fighters [--check] [REPO_ROOT]\n";
-            return 2;
-        } else {
-            root = a;
-        }
-    }
-    if (check) {
-        const auto diff = FighterContent::Differences(root);
-        for (const auto& p : diff) std::cout << "differs: " << p << "\n";
-        std::cout << (diff.empty() ? "fighter templates up to date\n" : "fighter templates differ from the generator's\n");
-        return diff.empty() ? 0 : 1;
-    }
-    int written = 0;
-    for (const auto& f : FighterContent::Generate()) {
-        const std::filesystem::path p = std::filesystem::path(root) / f.path;
-        std::error_code ec;
-        std::filesystem::create_directories(p.parent_path(), ec);
-        std::ofstream out(p, std::ios::binary);
-        out << f.text;
-        if (!out) {
-            std::cerr << "gen_fighters: cannot write " << p << "\n";
-            return 1;
-        }
-        ++written;
-    }
-    std::cout << "wrote " << written << " files under " << root << "\n" << FighterContent::TuningSummary();
-    return 0;
+    return GeneratedContent::Main(argc, argv, "gen_fighters", "fighter templates", FighterContent::Generate,
+                                  FighterContent::TuningSummary);
 }
