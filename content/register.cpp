@@ -38,6 +38,7 @@ void RegisterGameTypes() {
     engine::Types::Register<StartSceneController>("StartSceneController");
     engine::Types::Register<NetComponent>("NetComponent");
     engine::Types::Register<AnalyticsInit>("AnalyticsInit");
+    engine::Types::Register<AdNetworkInit>("AdNetworkInit");
     engine::Types::Register<CharInfo>("CharInfo");
     engine::Types::Register<CharInfoAutoText>("CharInfoAutoText");
     engine::Types::Register<CharacterBhv>("CharacterBhv");

@@ -1,5 +1,6 @@
 #include "services/analytics_init.h"
 
+#include "engine/sdk/ads.h"
 #include "engine/sdk/analytics.h"
 
 void AnalyticsInit::Awake() {
@@ -9,3 +10,5 @@ void AnalyticsInit::Awake() {
     };
     engine::Analytics::CheckAndFixDependenciesAsync(enable);
 }
+
+void AdNetworkInit::Awake() { engine::AdNetworkSdk::Initialize(); }

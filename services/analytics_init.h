@@ -8,3 +8,11 @@ public:
     void Awake() override;
     ENGINE_NO_FIELDS(engine::Behaviour)
 };
+
+// Initialises the ad-network SDK once when created (the ad mediation manager does too; the SDK
+// takes repeated calls).
+class AdNetworkInit : public engine::Behaviour {
+public:
+    void Awake() override;
+    ENGINE_NO_FIELDS(engine::Behaviour)
+};

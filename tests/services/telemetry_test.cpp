@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/sdk/ads.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -377,4 +378,11 @@ TEST_F(TelemetryTest, AnalyticsCollectionIsEnabledWhateverTheCheckSays) {
         EXPECT_EQ(engine::Analytics::CollectionCalls(), std::vector<bool>{true});
         EXPECT_TRUE(engine::Analytics::CollectionEnabled());
     }
+}
+
+TEST_F(TelemetryTest, TheAdNetworkTakesItsInitialiseCallFromBothStarters) {
+    const int before = engine::AdNetworkSdk::initializeCalls();
+    engine::GameObject::Create("A")->AddComponent<AdNetworkInit>();
+    engine::GameObject::Create("B")->AddComponent<AdNetworkInit>();
+    EXPECT_EQ(engine::AdNetworkSdk::initializeCalls(), before + 2);
 }
