@@ -67,15 +67,17 @@ private:
     // Steps until `done`, within the level's time; false (with the reason) when the time runs out.
     bool WaitFor(const std::function<bool()>& done, const char* what) {
         while (!done()) {
-            if (engine::Time::frameCount() - levelStart_ > kLevelFrames) return Fail(std::string("waited for ") + what);
+            if (OutOfTime()) return Fail(std::string("waited ") + Limit() + " for " + what);
             StepFrames();
         }
         return true;
     }
     bool OutOfTime() const { return engine::Time::frameCount() - levelStart_ > kLevelFrames; }
+    static std::string Limit() {
+        return "more than " + std::to_string(static_cast<int>(kLevelTimeLimit)) + " s of game time";
+    }
     bool Fail(const std::string& why) {
-        err_ << "cellbound: autoplay stopped on level " << GameParam::Level + 1 << ": " << why << " for more than "
-             << kLevelTimeLimit << " s of game time\n";
+        err_ << "cellbound: autoplay stopped on level " << GameParam::Level + 1 << ": " << why << "\n";
         return false;
     }
 
@@ -92,14 +94,14 @@ private:
     // Closes the hero card a merge opened, with its own button.
     void DismissPopups() {
         PopupController* popups = PopupController::Instance();
-        GameObject* card = popups->heroInfoPopup.get();
+        const engine::Ref<GameObject> card = popups->heroInfoPopup;
         if (!card || !card->activeSelf()) return;
         auto* view = card->GetComponent<NewHeroPopupController>();
         if (!view || !Tap(view->btnOk.get())) {
             engine::Transform* ok = card->transform()->Find("Panel/BtnOk");
             if (!ok || !Tap(ok->gameObject())) return;
         }
-        WaitFor([card] { return !card->activeSelf(); }, "the hero card to close");
+        WaitFor([card] { return !card || !card->activeSelf(); }, "the hero card to close");
     }
 
     void DragCells(int from, int to) {
@@ -195,17 +197,17 @@ private:
             if (fight && Tap(fight->gameObject())) return true;
             StepFrames();
         }
-        return Fail("preparing");
+        return Fail("the preparation took " + Limit());
     }
 
     // Waits for the summary's way on (the next button, or continue when there was no reward) and
     // taps it.
     bool LeaveSummary() {
-        SumupCanvasController* sumup = ui_->sumupCanvas.get();
-        if (!sumup) return Fail("a summary screen");
+        const engine::Ref<SumupCanvasController> sumup = ui_->sumupCanvas;
+        if (!sumup) return Fail("the level has no summary screen");
         GameObject* button = nullptr;
         auto pick = [&] {
-            if (!Shown(sumup->gameObject())) return false;
+            if (!sumup || !Shown(sumup->gameObject())) return false;
             button = nullptr;
             if (Shown(sumup->btnNext.get())) button = sumup->btnNext.get();
             else if (GameObject* none = sumup->noRewardObject.get(); Shown(none)) {
