@@ -57,6 +57,7 @@ public:
             if (!LeaveSummary()) return 1;
             // The line is written once the next level is ready: the money and the board are final.
             if (!WaitFor([&] { return Preparing(); }, "the next level")) return 1;
+            // Preparing() found the board this frame.
             out_ << "level " << shown << ": " << (won ? "WIN" : "LOSE") << " money " << GameParam::Money
                  << " heroes " << HeroesOnBoard(*board_) << std::endl;
         }
@@ -175,6 +176,7 @@ private:
     // The preparation, up to the press of the fight button.
     bool Prepare() {
         while (!OutOfTime()) {
+            if (!ui_ || !board_) return Fail("the gameplay scene went away during the preparation");
             DismissPopups();
             if (GameParam::gameState != PREPARING) return true;
             if (auto* tut = ui_->tutorialCanvas ? ui_->tutorialCanvas->GetComponent<TutorialCanvas>() : nullptr;
@@ -203,6 +205,7 @@ private:
     // Waits for the summary's way on (the next button, or continue when there was no reward) and
     // taps it.
     bool LeaveSummary() {
+        if (!ui_) return Fail("the gameplay scene went away during the fight");
         const engine::Ref<SumupCanvasController> sumup = ui_->sumupCanvas;
         if (!sumup) return Fail("the level has no summary screen");
         GameObject* button = nullptr;
