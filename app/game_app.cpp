@@ -23,6 +23,7 @@ std::filesystem::path DefaultDataDir() {
 std::string UsageText() {
     return "usage: cellbound [options]\n"
            "  --headless          run without a window (no display needed)\n"
+           "  --autoplay N        play N levels headless with a scripted player, one line per level\n"
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          window (or screenshot) size in pixels (default: 540x960)\n"
            "  --screenshot FILE   run off-screen (no display needed) and save the last frame as a PNG;\n"
@@ -70,6 +71,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
+        } else if (a == "--autoplay") {
+            const std::string* v = value("a number of levels");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 1 || n > 100000) {
+                error = "--autoplay needs a number of levels from 1 to 100000, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.autoplay = static_cast<int>(n);
         } else if (a == "--size") {
             const std::string* v = value("a size such as 540x960");
             if (!v) return std::nullopt;
@@ -108,6 +117,15 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.autoplay > 0) {
+        // The player drives the frames itself and draws nothing.
+        if (o.mode == RunMode::Screenshot || o.frames >= 0) {
+            error = std::string("--autoplay cannot be combined with ") +
+                    (o.mode == RunMode::Screenshot ? "--screenshot" : "--frames");
+            return std::nullopt;
+        }
+        o.mode = RunMode::Autoplay;
     }
     return o;
 }

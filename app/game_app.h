@@ -11,8 +11,9 @@ class Renderer;
 }
 
 // Window: the game in a window, on the real clock. Headless: no drawing, fixed 1/60 s frames.
-// Screenshot: fixed frames off-screen, the last one saved as a PNG.
-enum class RunMode { Window, Headless, Screenshot };
+// Screenshot: fixed frames off-screen, the last one saved as a PNG. Autoplay: headless, with the
+// scripted player playing `autoplay` levels.
+enum class RunMode { Window, Headless, Screenshot, Autoplay };
 
 struct AppOptions {
     std::filesystem::path dataDir;
@@ -21,6 +22,7 @@ struct AppOptions {
     std::uint32_t seed = 1;
     int width = 540, height = 960;  // the window's size, or the picture's
     std::filesystem::path screenshot;
+    int autoplay = 0;  // levels the scripted player plays
 
     static constexpr int kScreenshotFrames = 60;
 };
@@ -44,10 +46,12 @@ public:
     void Stop();
 };
 
-// The three ways to run; each returns the process's exit code and stops the game it started.
+// The ways to run; each returns the process's exit code and stops the game it started.
 int RunHeadless(GameApp& app, const AppOptions& options);
 // Off-screen through SDL's software renderer: needs no display.
 int RunScreenshot(GameApp& app, const AppOptions& options);
+// Headless, the scripted player at the controls: 0 once every level was played, 1 when one stalled.
+int RunAutoplay(GameApp& app, const AppOptions& options);
 // Needs a display; says so clearly when there is none.
 int RunWindow(GameApp& app, const AppOptions& options);
 int Run(const AppOptions& options);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
@@ -56,6 +57,13 @@ int RunHeadless(GameApp& app, const AppOptions& options) {
     std::cout << "cellbound: ran to scene \"" << engine::SceneManager::ActiveSceneName() << "\"\n";
     app.Stop();
     return 0;
+}
+
+int RunAutoplay(GameApp& app, const AppOptions& options) {
+    if (!app.Start(options)) return FailStart(app);
+    const int code = app::Autoplay(options.autoplay, std::cout, std::cerr);
+    app.Stop();
+    return code;
 }
 
 int RunScreenshot(GameApp& app, const AppOptions& options) {
@@ -197,6 +205,7 @@ int Run(const AppOptions& options) {
     switch (options.mode) {
         case RunMode::Headless: return RunHeadless(app, options);
         case RunMode::Screenshot: return RunScreenshot(app, options);
+        case RunMode::Autoplay: return RunAutoplay(app, options);
         case RunMode::Window: break;
     }
     return RunWindow(app, options);

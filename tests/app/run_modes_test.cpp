@@ -45,11 +45,20 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
     EXPECT_EQ(Parse({"--headless", "--screenshot", "a.png"}, error)->mode, RunMode::Screenshot);
     EXPECT_EQ(Parse({"--screenshot", "a.png", "--headless"}, error)->mode, RunMode::Screenshot);
     EXPECT_EQ(Parse({"--headless"}, error)->mode, RunMode::Headless);
+    // The scripted player runs headless whether or not --headless is given.
+    for (const auto& args : {std::vector<std::string>{"--autoplay", "3"},
+                             std::vector<std::string>{"--headless", "--autoplay", "3", "--seed", "9"}}) {
+        o = Parse(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->mode, RunMode::Autoplay);
+        EXPECT_EQ(o->autoplay, 3);
+    }
 
     const std::vector<std::string> bad[] = {
         {"--size"}, {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x"}, {"--size", "x960"},
         {"--size", "-5x10"}, {"--size", "540x960x2"}, {"--size", "99999x10"}, {"--screenshot"},
-        {"--screenshot", ""},
+        {"--screenshot", ""}, {"--autoplay"}, {"--autoplay", "0"}, {"--autoplay", "two"},
+        {"--autoplay", "2", "--frames", "10"}, {"--screenshot", "a.png", "--autoplay", "2"},
     };
     for (const auto& args : bad) {
         error.clear();

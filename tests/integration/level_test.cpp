@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scripted_input.h"
 #include "flow/signals.h"
 #include "flow/sumup_canvas.h"
 #include "gameplay/bot_controller.h"
@@ -104,16 +105,7 @@ TEST_F(ShippedLevelRun, LevelZeroWithTheShippedFightersReachesAnEnd) {
     Step();
 
     // Merge the two melee heroes by dragging cell 14 onto cell 12.
-    auto at = [&](int i) {
-        const Vector3 s = Camera::main()->WorldToScreenPoint(merge->cell(i)->transform()->position());
-        return Vector2{s.x, s.y};
-    };
-    InputFeed::SetPointerPosition(at(14));
-    InputFeed::SetMouseButton(0, true);
-    Step();
-    InputFeed::SetPointerPosition(at(12));
-    Step();
-    InputFeed::SetMouseButton(0, false);
+    app::Drag(app::CellPoint(*merge, 14), app::CellPoint(*merge, 12));
     Step(2);
     ASSERT_NE(merge->cell(12)->hero(), nullptr);
     EXPECT_EQ(merge->cell(12)->hero()->id, 13);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/scripted_input.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -34,18 +35,7 @@ protected:
     static void Tap(GameObject* go) {
         ASSERT_NE(go, nullptr);
         ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-        auto* rt = dynamic_cast<RectTransform*>(go->transform());
-        ASSERT_NE(rt, nullptr);
-        const Vector2 p = rt->WorldRect().center();
-        InputFeed::SetPointerPosition(p);
-        InputFeed::SetMouseButton(0, true);
-        Step();
-        InputFeed::SetMouseButton(0, false);
-        Step();
-    }
-    Vector2 CellOnScreen(int i) const {
-        const Vector3 s = Camera::main()->WorldToScreenPoint(merge->cell(i)->transform()->position());
-        return {s.x, s.y};
+        ASSERT_TRUE(app::Tap(go)) << go->name();
     }
     int HeroId(int i) const { return merge->cell(i)->hero() ? merge->cell(i)->hero()->id : 0; }
 
@@ -86,13 +76,7 @@ TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
     Step();
 
     // Merge the two bought heroes by dragging one onto the other.
-    InputFeed::SetPointerPosition(CellOnScreen(14));
-    InputFeed::SetMouseButton(0, true);
-    Step();
-    InputFeed::SetPointerPosition(CellOnScreen(13));
-    Step();
-    InputFeed::SetMouseButton(0, false);
-    Step();
+    app::Drag(app::CellPoint(*merge, 14), app::CellPoint(*merge, 13));
     Advance(0.3);
     EXPECT_EQ(HeroId(13), 13);
     EXPECT_EQ(HeroId(14), 0);

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/scripted_input.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
@@ -90,31 +91,19 @@ protected:
     BotController* Hero(int i) const { return merge->cell(i)->hero(); }
     int HeroId(int i) const { return Hero(i) ? Hero(i)->id : 0; }
 
-    // Where cell i shows on the screen.
-    engine::Vector2 ScreenOf(const engine::Vector3& world) const {
-        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    engine::Vector2 CellPoint(int i) const { return ScreenOf(Cell(i)->transform()->position()); }
+    // Where a point of the world, or cell i, shows on the screen.
+    static engine::Vector2 ScreenOf(const engine::Vector3& world) { return app::ScreenOf(world); }
+    engine::Vector2 CellPoint(int i) const { return app::CellPoint(*merge, i); }
     // A point on the floor beside the board, off every cell.
     engine::Vector2 OffBoard() const { return ScreenOf({8.5f, 0, -5.2f}); }
     // A point of the sky, where the pointer ray hits nothing.
     static engine::Vector2 Sky() { return {540, 1900}; }
 
+    // The finger, through the same helpers as the scripted player.
     static void PointerAt(engine::Vector2 p) { engine::InputFeed::SetPointerPosition(p); }
-    static void Press(engine::Vector2 p) {
-        PointerAt(p);
-        engine::InputFeed::SetMouseButton(0, true);
-        Step();
-    }
-    static void MoveTo(engine::Vector2 p) {
-        PointerAt(p);
-        Step();
-    }
-    static void Release() {
-        engine::InputFeed::SetMouseButton(0, false);
-        Step();
-    }
+    static void Press(engine::Vector2 p) { app::Press(p); }
+    static void MoveTo(engine::Vector2 p) { app::MoveTo(p); }
+    static void Release() { app::Release(); }
     // Press on one cell, slide to another, let go, and let the heroes settle.
     void Drag(int from, int to) {
         Press(CellPoint(from));

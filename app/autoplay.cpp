@@ -1,0 +1,240 @@
+#include "app/autoplay.h"
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "app/scripted_input.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "flow/level_loop.h"
+#include "flow/popups.h"
+#include "flow/prepare_canvas.h"
+#include "flow/sumup_canvas.h"
+#include "flow/tutorial_canvas.h"
+#include "gameplay/board.h"
+#include "gameplay/bot_controller.h"
+#include "gameplay/game_param.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+
+constexpr int kLevelFrames = static_cast<int>(kLevelTimeLimit / kScriptFrame + 0.5);
+constexpr double kSettle = 0.3;  // a dropped hero's move, with room to spare
+
+bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
+
+int HeroIdAt(const MergeController& board, int i) {
+    GridCellController* c = board.cell(i);
+    BotController* b = c ? c->hero() : nullptr;
+    return b ? b->id : 0;
+}
+
+int HeroesOnBoard(const MergeController& board) {
+    int n = 0;
+    for (int i = 0; i < board.cellCount(); ++i)
+        if (HeroIdAt(board, i) != 0) ++n;
+    return n;
+}
+
+class Player {
+public:
+    Player(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    int Play(int levels) {
+        for (int n = 0; n < levels; ++n) {
+            levelStart_ = engine::Time::frameCount();
+            if (!WaitFor([&] { return Preparing(); }, "the level to be prepared")) return 1;
+            const int shown = GameParam::Level + 1;
+            if (!Prepare()) return 1;
+            if (!WaitFor([] { return GameParam::gameState == WIN || GameParam::gameState == LOSE; },
+                         "the fight to end"))
+                return 1;
+            const bool won = GameParam::gameState == WIN;
+            if (!LeaveSummary()) return 1;
+            // The line is written once the next level is ready: the money and the board are final.
+            if (!WaitFor([&] { return Preparing(); }, "the next level")) return 1;
+            // Preparing() found the board this frame.
+            out_ << "level " << shown << ": " << (won ? "WIN" : "LOSE") << " money " << GameParam::Money
+                 << " heroes " << HeroesOnBoard(*board_) << std::endl;
+        }
+        return 0;
+    }
+
+private:
+    // Steps until `done`, within the level's time; false (with the reason) when the time runs out.
+    bool WaitFor(const std::function<bool()>& done, const char* what) {
+        while (!done()) {
+            if (OutOfTime()) return Fail(std::string("waited ") + Limit() + " for " + what);
+            StepFrames();
+        }
+        return true;
+    }
+    bool OutOfTime() const { return engine::Time::frameCount() - levelStart_ > kLevelFrames; }
+    static std::string Limit() {
+        return "more than " + std::to_string(static_cast<int>(kLevelTimeLimit)) + " s of game time";
+    }
+    bool Fail(const std::string& why) {
+        err_ << "cellbound: autoplay stopped on level " << GameParam::Level + 1 << ": " << why << "\n";
+        return false;
+    }
+
+    // The gameplay scene waits for the player: a level is loaded and one of its two screens is up.
+    bool Preparing() {
+        if (engine::SceneManager::ActiveSceneName() != "GameplayScene") return false;
+        ui_ = engine::FindObjectOfType<UIController>();
+        board_ = engine::FindObjectOfType<MergeController>();
+        if (!ui_ || !board_ || GameParam::gameState != PREPARING) return false;
+        if (ui_->sumupCanvas && Shown(ui_->sumupCanvas->gameObject())) return false;
+        return Shown(ui_->prepareCanvas.get()) || Shown(ui_->tutorialCanvas.get());
+    }
+
+    // Closes the hero card a merge opened, with its own button.
+    void DismissPopups() {
+        PopupController* popups = PopupController::Instance();
+        const engine::Ref<GameObject> card = popups->heroInfoPopup;
+        if (!card || !card->activeSelf()) return;
+        auto* view = card->GetComponent<NewHeroPopupController>();
+        if (!view || !Tap(view->btnOk.get())) {
+            engine::Transform* ok = card->transform()->Find("Panel/BtnOk");
+            if (!ok || !Tap(ok->gameObject())) return;
+        }
+        WaitFor([card] { return !card || !card->activeSelf(); }, "the hero card to close");
+    }
+
+    void DragCells(int from, int to) {
+        Drag(CellPoint(*board_, from), CellPoint(*board_, to), 4);
+        StepFrames(static_cast<int>(kSettle / kScriptFrame));
+    }
+
+    // The first pair of cells holding the same hero that can still be merged.
+    bool FindMerge(int& a, int& b) const {
+        const int n = board_->cellCount();
+        for (int i = 0; i < n; ++i) {
+            const int id = HeroIdAt(*board_, i);
+            if (id == 0 || id == board_->MAX_MELEE || id == board_->MAX_RANGER) continue;
+            for (int j = i + 1; j < n; ++j)
+                if (HeroIdAt(*board_, j) == id) {
+                    a = j;
+                    b = i;
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    int FreeCell() const {
+        for (int i = 0; i < board_->cellCount(); ++i)
+            if (HeroIdAt(*board_, i) == 0) return i;
+        return -1;
+    }
+
+    // One tutorial step as its screen asks; true once the fight was started.
+    bool TutorialStep(TutorialCanvas& tut) {
+        switch (TutorialCanvas::Step()) {
+            case 0: Tap(tut.btnNewRanger.get()); break;
+            case 1: {
+                // Any hero onto a free cell: the move the step teaches.
+                int from = -1;
+                for (int i = 0; i < board_->cellCount() && from < 0; ++i)
+                    if (HeroIdAt(*board_, i) != 0) from = i;
+                const int to = FreeCell();
+                if (from >= 0 && to >= 0) DragCells(from, to);
+                else StepFrames();
+                break;
+            }
+            case 3: Tap(tut.btnNewMelee.get()); break;
+            case 4: {
+                int a = -1, b = -1;
+                if (FindMerge(a, b)) DragCells(a, b);
+                else StepFrames();
+                break;
+            }
+            case 2:
+            case 5: return Tap(tut.btnStart.get());
+            default: StepFrames(); break;
+        }
+        return false;
+    }
+
+    // Buys the cheaper kind the money covers; false when neither can be bought.
+    bool Buy(PrepareCanvasController& prep) {
+        if (FreeCell() < 0) return false;
+        const std::int64_t melee = GameParam::GetCostMelee(), ranger = GameParam::GetCostRanger();
+        GameObject* cheap = ranger <= melee ? prep.btnNewRanger.get() : prep.btnNewMelee.get();
+        GameObject* other = ranger <= melee ? prep.btnNewMelee.get() : prep.btnNewRanger.get();
+        const std::int64_t cheapCost = ranger <= melee ? ranger : melee;
+        const std::int64_t otherCost = ranger <= melee ? melee : ranger;
+        if (GameParam::Money >= cheapCost && Tap(cheap)) return true;
+        if (GameParam::Money >= otherCost && Tap(other)) return true;
+        return false;
+    }
+
+    // The preparation, up to the press of the fight button.
+    bool Prepare() {
+        while (!OutOfTime()) {
+            if (!ui_ || !board_) return Fail("the gameplay scene went away during the preparation");
+            DismissPopups();
+            if (GameParam::gameState != PREPARING) return true;
+            if (auto* tut = ui_->tutorialCanvas ? ui_->tutorialCanvas->GetComponent<TutorialCanvas>() : nullptr;
+                tut && Shown(tut->gameObject())) {
+                if (TutorialStep(*tut)) return true;
+                continue;
+            }
+            auto* prep = ui_->prepareCanvas ? ui_->prepareCanvas->GetComponent<PrepareCanvasController>() : nullptr;
+            if (!prep || !Shown(prep->gameObject())) {
+                StepFrames();
+                continue;
+            }
+            if (Buy(*prep)) continue;
+            int a = -1, b = -1;
+            if (FindMerge(a, b)) {
+                DragCells(a, b);
+                continue;
+            }
+            engine::Transform* fight = prep->transform()->Find("BtnFight");
+            if (fight && Tap(fight->gameObject())) return true;
+            StepFrames();
+        }
+        return Fail("the preparation took " + Limit());
+    }
+
+    // Waits for the summary's way on (the next button, or continue when there was no reward) and
+    // taps it.
+    bool LeaveSummary() {
+        if (!ui_) return Fail("the gameplay scene went away during the fight");
+        const engine::Ref<SumupCanvasController> sumup = ui_->sumupCanvas;
+        if (!sumup) return Fail("the level has no summary screen");
+        GameObject* button = nullptr;
+        auto pick = [&] {
+            if (!sumup || !Shown(sumup->gameObject())) return false;
+            button = nullptr;
+            if (Shown(sumup->btnNext.get())) button = sumup->btnNext.get();
+            else if (GameObject* none = sumup->noRewardObject.get(); Shown(none)) {
+                if (engine::Transform* t = none->transform()->Find("BtnContinue")) button = t->gameObject();
+            }
+            return Shown(button);
+        };
+        if (!WaitFor(pick, "the summary's next button")) return false;
+        Tap(button);
+        return true;
+    }
+
+    std::ostream& out_;
+    std::ostream& err_;
+    engine::Ref<UIController> ui_;
+    engine::Ref<MergeController> board_;
+    std::int64_t levelStart_ = 0;
+};
+
+}  // namespace
+
+int Autoplay(int levels, std::ostream& out, std::ostream& err) {
+    Player player(out, err);
+    return player.Play(levels);
+}
+
+}  // namespace app
