@@ -1,5 +1,7 @@
 #include "engine/audio/sound_recipe.h"
 
+#include "engine/core/recipe_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -13,16 +15,11 @@ using Json = nlohmann::json;
 constexpr float kMaxSeconds = 30;
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {
-    throw SoundRecipeError("sound recipe: " + (path.empty() ? std::string("top level") : path) + ": " + why);
+    recipe_json::Fail<SoundRecipeError>("sound recipe", path, why);
 }
 
 float Number(const Json& v, const std::string& path, float min, float max) {
-    if (!v.is_number()) Fail(path, "expected a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < min || d > max) {
-        Fail(path, "out of range " + std::to_string(min) + " .. " + std::to_string(max));
-    }
-    return static_cast<float>(d);
+    return recipe_json::Number<SoundRecipeError>("sound recipe", v, path, min, max);
 }
 
 Envelope ParseEnvelope(const Json& j, const std::string& path) {

@@ -1,5 +1,7 @@
 #include "engine/render/sprite_recipe.h"
 
+#include "engine/core/recipe_json.h"
+
 #include <array>
 #include <cmath>
 
@@ -21,16 +23,11 @@ constexpr std::array<ShapeName, 12> kShapes{{
 }};
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {
-    throw SpriteRecipeError("sprite recipe: " + (path.empty() ? std::string("top level") : path) + ": " + why);
+    recipe_json::Fail<SpriteRecipeError>("sprite recipe", path, why);
 }
 
 float Number(const Json& v, const std::string& path, float min, float max) {
-    if (!v.is_number()) Fail(path, "expected a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < min || d > max) {
-        Fail(path, "out of range " + std::to_string(min) + " .. " + std::to_string(max));
-    }
-    return static_cast<float>(d);
+    return recipe_json::Number<SpriteRecipeError>("sprite recipe", v, path, min, max);
 }
 
 Color ColorValue(const Json& v, const std::string& path) {
