@@ -6,6 +6,7 @@
 #include "content/register.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
@@ -141,6 +142,12 @@ bool GameApp::Start(const AppOptions& options) {
     engine::Application::SetPersistentDataPath(options.dataDir);
     engine::PlayerPrefs::Open(options.dataDir / "prefs.db");
     engine::Random::InitState(static_cast<int>(options.seed));
+    // The faces reseed the generator from the local time: the real one in a window; a time set
+    // by the seed otherwise, so a seeded run repeats and another seed plays another game.
+    if (options.mode == RunMode::Window)
+        engine::Time::UseRealLocalTime();
+    else
+        engine::Time::SetManualLocalTime(engine::Time::LocalTimeForSeed(options.seed));
     // The game's screen is the picture's size in pixels (camera-fit components read it at start).
     engine::Screen::SetSize(options.width, options.height);
     return engine::SceneManager::LoadNow("Boot");

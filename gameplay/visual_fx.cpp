@@ -33,7 +33,7 @@ bool TintVar::OnAnimationEvent(std::string_view function) {
 }
 
 int Face::Seed() {
-    const double ms = std::floor(Time::realtimeSinceStartupAsDouble() * 1000.0);
+    const double ms = std::floor(Time::localTimeOfDay() * 1000.0);
     return static_cast<int>(std::fmod(ms, 1000.0));
 }
 

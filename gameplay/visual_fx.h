@@ -41,7 +41,8 @@ public:
 };
 
 // On a hero's face model: reseeds the world's generator when created, from the millisecond part
-// of the engine's real-time clock (never the wall clock, so a run on the manual clock repeats).
+// of the local time of day as the engine's clock gives it (a manual clock set from the seed in
+// headless runs, so such a run repeats and another seed plays differently).
 class Face : public engine::Behaviour {
 public:
     ENGINE_NO_FIELDS(engine::Behaviour)

@@ -1,5 +1,10 @@
 #include "engine/core/time.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
 #include "engine/core/reset.h"
 
 namespace engine {
@@ -16,7 +21,10 @@ struct Clock {
     double fixedTime = 0;
     bool inFixed = false;
     std::int64_t frames = 0;
+    bool realLocalTime = false;
+    double localAtZero = 0;  // the manual local time when `realtime` was 0
 };
+constexpr double kDay = 86400.0;
 Clock clock;
 const ResetHook reset([] { clock = Clock{}; });
 }  // namespace
@@ -37,6 +45,32 @@ void Time::setFixedDeltaTime(float step) {
 float Time::fixedTime() { return static_cast<float>(clock.fixedTime); }
 bool Time::inFixedTimeStep() { return clock.inFixed; }
 std::int64_t Time::frameCount() { return clock.frames; }
+
+double Time::localTimeOfDay() {
+    if (clock.realLocalTime) {
+        // The one place the engine reads the wall clock.
+        using namespace std::chrono;
+        const auto now = system_clock::now();
+        const std::time_t t = system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&t, &local);
+        const double fraction =
+            static_cast<double>(duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000) / 1e6;
+        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) + fraction;
+    }
+    const double t = std::fmod(clock.localAtZero + clock.realtime, kDay);
+    return t < 0 ? t + kDay : t;
+}
+void Time::UseRealLocalTime() { clock.realLocalTime = true; }
+void Time::SetManualLocalTime(double secondsSinceMidnight) {
+    clock.realLocalTime = false;
+    clock.localAtZero = secondsSinceMidnight - clock.realtime;
+}
+double Time::LocalTimeForSeed(std::uint32_t seed) {
+    // Knuth's multiplicative hash spreads neighbouring seeds over the whole day.
+    const std::uint64_t ms = (static_cast<std::uint64_t>(seed) * 2654435761u) % 86400000u;
+    return static_cast<double>(ms) / 1000.0;
+}
 
 void Time::Internal::BeginFrame(double realDelta) {
     if (realDelta < 0) realDelta = 0;

@@ -28,6 +28,16 @@ public:
 
     static std::int64_t frameCount();
 
+    // The local time of day in seconds since midnight, [0, 86400). A window reads the real
+    // clock's; headless runs and tests a manual one that starts where it was set (midnight after a
+    // reset) and advances with the real time handed to each frame, so such a run repeats.
+    static double localTimeOfDay();
+    static void UseRealLocalTime();
+    static void SetManualLocalTime(double secondsSinceMidnight);
+    // Where a run's manual clock starts for its seed: equal seeds start alike, and seeds next to
+    // each other start at different milliseconds.
+    static double LocalTimeForSeed(std::uint32_t seed);
+
     // Frame loop only.
     struct Internal;
 };

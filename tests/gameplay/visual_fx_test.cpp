@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/core/time.h"
 #include "engine/math/random.h"
 #include "engine/render/material.h"
 #include "gameplay/visual_fx.h"
@@ -115,18 +116,22 @@ std::vector<int> Draws() {
     return out;
 }
 
-TEST_F(VisualFxTest, AFaceSeedsTheGeneratorFromTheEngineClocksMillisecond) {
+TEST_F(VisualFxTest, AFaceSeedsTheGeneratorFromTheLocalTimesMillisecond) {
     const Json hero = {{"name", "Hero"}, {"children", {{{"name", "Head"}, {"components", {{{"type", "Face"}}}}}}}};
     struct Case {
-        int steps;  // of 1/8 s on the manual clock
+        double start;  // the manual local time of day at the reset, seconds since midnight
+        int steps;     // of 1/8 s
         int seed;
     };
-    // 1.125 s has the same millisecond part as 0.125 s.
-    for (Case c : {Case{1, 125}, Case{9, 125}, Case{11, 375}}) {
+    // 1.125 s has the same millisecond part as 0.125 s; a run that starts at 13:20:00.5 is 0.625 s
+    // in after one step; the game's clock time is not read.
+    for (Case c : {Case{0, 1, 125}, Case{0, 9, 125}, Case{0, 11, 375}, Case{48000.5, 1, 625}, Case{86399.75, 3, 125}}) {
         World::Reset();
         SetUp();
+        Time::SetManualLocalTime(c.start);
+        Time::setTimeScale(0.5f);
         Step(c.steps, 0.125);
-        EXPECT_EQ(Face::Seed(), c.seed);
+        EXPECT_EQ(Face::Seed(), c.seed) << c.start << " + " << c.steps;
         const std::vector<int> expected = DrawsAfterSeed(c.seed);
         Random::InitState(987654);  // whatever came before is replaced
         World::Build(hero, {});
