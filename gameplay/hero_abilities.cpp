@@ -70,7 +70,9 @@ void VaskelGoBrr::Update() {
         state = VaskelState::Blow;
         return;
     }
-    if (foe->hp <= 0) {
+    // A weapon that has struck carries the hero's landing: whatever becomes of the target, it is
+    // left to bring the hero back.
+    if (foe->hp <= 0 && !b->wasHit) {
         Destroy(b->gameObject());
         target = nullptr;
         webInstance = nullptr;
@@ -96,24 +98,15 @@ void VaskelBullet::Hit(BulletController* bullet) {
 Coroutine VaskelBullet::Landing(Ref<BulletController> bullet) {
     Ref<BotController> hero = bullet ? bullet->caster : Ref<BotController>();
     if (hero) savedScale = hero->transform()->localScale();
-    const Vector3 landing = transform()->position();
+    landingHero_ = hero;
+    landingPoint_ = transform()->position();
     co_await WaitForSeconds{kBeforeShrink};
-    if (hero) DOScale(hero->transform(), 0.0f, kShrink);
+    if (hero) shrink_ = DOScale(hero->transform(), 0.0f, kShrink);
     co_await WaitForSeconds{kShrink};
     if (const GameObject* fx = castFx.get(); fx && hero)
         Instantiate(fx, hero->transform()->position(), fx->transform()->rotation());
     co_await WaitForSeconds{kAway};
-    if (BotController* h = hero.get()) {
-        Transform* body = h->transform();
-        body->setLocalScale(savedScale);
-        h->PlayAnim("CastDone");
-        if (auto* sword = h->GetComponentInChildren<LittleSword>(true)) {
-            sword->gameObject()->SetActive(true);
-            DOScale(sword->transform(), 1.0f, 0.5f);
-        }
-        if (auto* part = h->GetComponentInChildren<LittleShit>(true)) part->gameObject()->SetActive(true);
-        body->setPosition({landing.x, body->position().y, landing.z});
-    }
+    BringBack();
     if (const GameObject* tpl = bulletHit.get()) {
         GameObject* fx = Instantiate(tpl, transform()->position(), tpl->transform()->rotation());
         Vector3 p = fx->transform()->position();
@@ -122,6 +115,26 @@ Coroutine VaskelBullet::Landing(Ref<BulletController> bullet) {
     }
     Destroy(gameObject());
 }
+
+void VaskelBullet::BringBack() {
+    BotController* h = landingHero_.get();
+    landingHero_ = nullptr;
+    if (!h) return;
+    shrink_.Kill();
+    Transform* body = h->transform();
+    body->setLocalScale(savedScale);
+    h->PlayAnim("CastDone");
+    if (auto* sword = h->GetComponentInChildren<LittleSword>(true)) {
+        sword->gameObject()->SetActive(true);
+        DOScale(sword->transform(), 1.0f, 0.5f);
+    }
+    if (auto* part = h->GetComponentInChildren<LittleShit>(true)) part->gameObject()->SetActive(true);
+    body->setPosition({landingPoint_.x, body->position().y, landingPoint_.z});
+}
+
+// The weapon can go before its landing is done (its life limit runs on while it lies there): the
+// hero still comes back, at once.
+void VaskelBullet::OnDestroy() { BringBack(); }
 
 // ---------------------------------------------------------------- Krennik
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "gameplay/bot_slots.h"
+#include "engine/tween/tween.h"
 #include "gameplay/bullet.h"
 
 class BotController;
@@ -66,6 +67,7 @@ public:
     ENGINE_FIELDS_WITH_BASE(BulletParam, bulletHit, toHiden, toShow, castFx, wasDone, savedScale)
 
     void Hit(BulletController* bullet) override;
+    void OnDestroy() override;
 
     static constexpr float kBeforeShrink = 0.5f;
     static constexpr float kShrink = 0.3f;
@@ -73,6 +75,12 @@ public:
 
 private:
     engine::Coroutine Landing(engine::Ref<BulletController> bullet);
+    // The hero back at its saved scale where the weapon landed; once per landing.
+    void BringBack();
+
+    engine::Ref<BotController> landingHero_;  // set while a landing is under way
+    engine::Vector3 landingPoint_;
+    engine::Tween shrink_;
 };
 
 // Shoots a web at every new target it walks to, and once the web holds, leaps along it in an arc

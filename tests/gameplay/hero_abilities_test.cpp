@@ -218,6 +218,50 @@ TEST_F(HeroAbilityTest, VaskelsTargetDyingInFlightEndsTheWeaponAndTheNextThrowGo
     EXPECT_EQ(Bullets().front()->target.get(), second);
 }
 
+// Whatever ends the weapon or its target during the landing, the hero is back at its own scale
+// where the weapon landed, and stays so.
+TEST_F(HeroAbilityTest, VaskelComesBackWhenItsTargetDiesOrItsWeaponGoesDuringTheLanding) {
+    struct Case {
+        const char* what;
+        bool killTarget;  // else the weapon's life runs out
+        float after;      // seconds after the hit
+    };
+    for (const Case& c : {Case{"target dies while the hero shrinks", true, 0.6f},
+                          Case{"target dies while the hero is away", true, 1.0f},
+                          Case{"weapon's life runs out", false, 0.1f}}) {
+        World::Reset();
+        SetUp();
+        BotController* hero = Spawn(VaskelJson(), PLAYER, {0, 0, 0});
+        BotController* foe = Dummy(ENEMY, {0, 0, 6});
+        Dummy(ENEMY, {6, 0, 12});  // the fight goes on
+        StartFight();
+        ASSERT_GT(Until([] { return !Bullets().empty(); }), 0) << c.what;
+        BulletController* weapon = Bullets().front();
+        Ref<GameObject> weaponObj(weapon->gameObject());
+        auto* hook = weapon->GetComponent<VaskelBullet>();
+        const Vector3 scale = hero->transform()->localScale();
+        const float hit = Until([&] { return hook->wasDone; });
+        ASSERT_GT(hit, 0) << c.what;
+        const Vector3 landing = weaponObj->transform()->position();
+        if (!c.killTarget) weapon->maxFlyTimeOut = weapon->flyTimeOut + c.after;
+        if (c.killTarget) {
+            Until([&] { return Now() >= hit + c.after; });
+            foe->TakeDame(5000, nullptr);
+            ASSERT_TRUE(foe->isDie) << c.what;
+        }
+        const float back = Until([&] { return !weaponObj; }, 3);
+        ASSERT_GT(back, 0) << c.what;
+        EXPECT_LE(back - hit, 1.55f + 3 * kFrame) << c.what;
+        Transform* body = hero->transform();
+        EXPECT_NEAR(body->position().x, landing.x, 0.1f) << c.what;
+        EXPECT_NEAR(body->position().z, landing.z, 0.1f) << c.what;
+        EXPECT_TRUE(body->Find("Model/Small")->gameObject()->activeSelf()) << c.what;
+        // No shrink left running: it walks on to the next foe at its own size.
+        Advance(1);
+        EXPECT_EQ(body->localScale(), scale) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- Krennik
 
 TEST_F(HeroAbilityTest, KrennikLeapsAlongItsWebPeakingAtThreeAndLandsForWebDmg) {
