@@ -4,6 +4,8 @@
 //     once it has landed, and its glow material flares on "CastDone" (an animation event).
 //   - Gorrak (19) doubles its attack at half health, red aura and orb turning green.
 //   - Gorra (21), Gorrak's sister, is healed once at half health and drops her orb.
+//   - Valor (22) rages as Gorrak does; its hit chooser heals with every strike while the rage lasts
+//     (the chooser reads the passive, so the hero must carry one).
 #include "content/template_json.h"
 #include "content/ability_templates.h"
 
@@ -217,6 +219,7 @@ void Apply(J& root, int id, int atk, std::map<std::string, J>& files) {
             Vaskel(root, *model, f);
             break;
         case kGorrak:
+        case kValor:
             Gorrak(root, *model, f);
             break;
         case kGorra:

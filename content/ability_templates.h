@@ -17,6 +17,8 @@ inline constexpr int kKrennik = 15;
 inline constexpr int kVaskel = 17;
 inline constexpr int kGorrak = 19;
 inline constexpr int kGorra = 21;
+// Valor's healing strike shows while its passive is active; it rages as Gorrak does.
+inline constexpr int kValor = 22;
 
 // Adds the ability of hero `id` (attack `atk`) to its template `root`, puts a Face on its model's
 // head, and every template or material they name into `files` (resource path -> JSON).

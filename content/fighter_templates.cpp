@@ -920,6 +920,8 @@ void HeroEffects(Fighter& f) {
             break;
         case 17:
             f.impactEffects.push_back(J{{"type", "KillHealthHit"}, {"healthPercent", 25}, {"healthImpact", Prefab("Prefabs/Effects/Heal")}});
+            // Its opener leaves after the landing; a hero made anew for every level throws again.
+            f.reInstance = true;
             break;
         case 18:
             f.impactEffects.push_back(J{{"type", "HpWashHit"}, {"wasPercent", 10}, {"washHit", Prefab("Prefabs/Effects/Wash")}});
@@ -939,7 +941,7 @@ void HeroEffects(Fighter& f) {
             f.impactEffects.push_back(J{{"type", "TeamHealthHit"}, {"healthRate", 15}, {"healthAmount", s.hp / 10}, {"healthImpact", Prefab("Prefabs/Effects/Heal")}});
             break;
         case 22: {
-            // The healing strike shows while a passive of this hero is active.
+            // The healing strike shows while the hero's passive (its rage) is active.
             const std::string heal = "Prefabs/Effects/Impacts/22Heal";
             f.extraImpacts[heal] = ImpactTemplate({0.3, 1.0, 0.45}, 1.2,
                                                   J::array({J{{"type", "HealthHit"}, {"healthRate", 100}, {"healthAmount", s.hp / 20},

@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "gameplay/bot_controller.h"
 #include "gameplay/hero_abilities.h"
+#include "gameplay/hit_effects.h"
 #include "gameplay/passives.h"
 #include "gameplay/visual_fx.h"
 #include "support/game_fixture.h"
@@ -38,7 +39,8 @@ TEST_F(AbilityContentTest, EachAbilityHeroCarriesItsAbilityAndEveryHeroAFace) {
         EXPECT_NE(hero->GetComponentInChildren<Face>(true), nullptr) << id;
         EXPECT_EQ(hero->GetComponent<VaskelGoBrr>() != nullptr, id == AbilityContent::kVaskel) << id;
         EXPECT_EQ(hero->GetComponent<KrennikGoBrr>() != nullptr, id == AbilityContent::kKrennik) << id;
-        EXPECT_EQ(hero->GetComponent<GorrakPassive>() != nullptr, id == AbilityContent::kGorrak) << id;
+        EXPECT_EQ(hero->GetComponent<GorrakPassive>() != nullptr, id == AbilityContent::kGorrak || id == AbilityContent::kValor)
+            << id;
         EXPECT_EQ(hero->GetComponent<FemaleGorrak>() != nullptr, id == AbilityContent::kGorra) << id;
     }
     GameObject* vaskel = Hero(AbilityContent::kVaskel);
@@ -70,6 +72,34 @@ TEST_F(AbilityContentTest, EachAbilityHeroCarriesItsAbilityAndEveryHeroAFace) {
     EXPECT_TRUE(gorra->orbHp->GetComponent<Rigidbody>()->isKinematic());
     EXPECT_NE(gorra->orbHp->GetComponent<BoxCollider>(), nullptr);
     EXPECT_NE(gorra->orbHp->GetComponentInChildren<ParticleSystem>(), nullptr);
+}
+
+// A Vaskel kept on the board would have lost its opener after its first fight.
+TEST_F(AbilityContentTest, VaskelIsMadeAnewForEveryLevelSoItThrowsInEveryFight) {
+    GameObject* vaskel = Hero(AbilityContent::kVaskel);
+    EXPECT_TRUE(vaskel->GetComponent<BotController>()->shallReInstance);
+}
+
+TEST_F(AbilityContentTest, ValorsHealingStrikeShowsWhileItsRageLasts) {
+    GameObject* go = Hero(AbilityContent::kValor);
+    auto* valor = go->GetComponent<BotController>();
+    auto* chooser = go->GetComponent<CritHealthHit>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->healthHit && chooser->defaultHit);
+    ASSERT_NE(chooser->healthHit.get(), chooser->defaultHit.get());
+    Step();
+    ASSERT_TRUE(valor->passive);
+    valor->hp = valor->MaxHp;
+    Step();
+    EXPECT_EQ(chooser->DoHit(valor, valor), chooser->defaultHit.get());
+    valor->hp = valor->MaxHp / 2;
+    Step();
+    EXPECT_TRUE(valor->passive->isActive);
+    EXPECT_EQ(chooser->DoHit(valor, valor), chooser->healthHit.get());
+    // Healed back to three quarters: the rage is over.
+    valor->hp = valor->MaxHp * 3 / 4 + 1;
+    Step();
+    EXPECT_EQ(chooser->DoHit(valor, valor), chooser->defaultHit.get());
 }
 
 TEST_F(AbilityContentTest, VaskelsGlowFlaresOnItsCastDoneEvent) {
