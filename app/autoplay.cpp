@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "flow/tutorial_canvas.h"
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
+#include "gameplay/bots_manager.h"
 #include "gameplay/game_param.h"
 
 namespace app {
@@ -42,24 +44,34 @@ int HeroesOnBoard(const MergeController& board) {
 
 class Player {
 public:
-    Player(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    Player(const AutoplayOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err) {}
 
-    int Play(int levels) {
-        for (int n = 0; n < levels; ++n) {
+    int Play() {
+        for (int n = 0; n < options_.levels; ++n) {
             levelStart_ = engine::Time::frameCount();
             if (!WaitFor([&] { return Preparing(); }, "the level to be prepared")) return 1;
-            const int shown = GameParam::Level + 1;
+            LevelRecord record;
+            record.level = GameParam::Level + 1;
+            record.moneyBefore = GameParam::Money;
             if (!Prepare()) return 1;
+            Lineup(record);
+            const double fightStart = engine::Time::timeAsDouble();
             if (!WaitFor([] { return GameParam::gameState == WIN || GameParam::gameState == LOSE; },
                          "the fight to end"))
                 return 1;
-            const bool won = GameParam::gameState == WIN;
-            if (!LeaveSummary()) return 1;
+            record.fightSeconds = engine::Time::timeAsDouble() - fightStart;
+            record.won = GameParam::gameState == WIN;
+            HealthLeft(record);
+            if (!LeaveSummary(record)) return 1;
             // The line is written once the next level is ready: the money and the board are final.
             if (!WaitFor([&] { return Preparing(); }, "the next level")) return 1;
+            record.moneyAfter = GameParam::Money;
             // Preparing() found the board this frame.
-            out_ << "level " << shown << ": " << (won ? "WIN" : "LOSE") << " money " << GameParam::Money
-                 << " heroes " << HeroesOnBoard(*board_) << std::endl;
+            out_ << "level " << record.level << ": " << (record.won ? "WIN" : "LOSE") << " money "
+                 << GameParam::Money << " heroes " << HeroesOnBoard(*board_) << std::endl;
+            if (options_.onLevel) options_.onLevel(record);
+            if (options_.stopAfterLevel > 0 && record.won && record.level >= options_.stopAfterLevel) break;
         }
         return 0;
     }
@@ -202,12 +214,60 @@ private:
         return Fail("the preparation took " + Limit());
     }
 
+    // The board as the fight starts: its ids, and the heroes' full health.
+    void Lineup(LevelRecord& record) {
+        heroHealth_ = 0;
+        record.heroes.clear();
+        if (!board_) return;
+        for (int i = 0; i < board_->cellCount(); ++i) {
+            GridCellController* c = board_->cell(i);
+            BotController* b = c ? c->hero() : nullptr;
+            record.heroes.push_back(b ? b->id : 0);
+            if (b) heroHealth_ += b->MaxHp;
+        }
+    }
+
+    // Each side's health at the fight's end over its full health; a heal beyond full counts as full.
+    void HealthLeft(LevelRecord& record) const {
+        BotsManager* bots = BotsManager::Instance();
+        auto left = [](const auto& list) {
+            double sum = 0;
+            for (const auto& ref : list)
+                if (const BotController* b = ref.get(); b && b->hp > 0) sum += std::min(b->hp, b->MaxHp);
+            return sum;
+        };
+        record.heroHealthLeft = heroHealth_ > 0 ? std::min(1.0, left(bots->listPlayer) / heroHealth_) : 0;
+        record.enemyHealthLeft = bots->enemyHP > 0 ? std::min(1.0, left(bots->listEnemy) / bots->enemyHP) : 0;
+    }
+
+    // Under AdPolicy::ClaimWheel, taps the claim button of a summary with a reward and waits for
+    // the granted claim to lead on; true when it did. When no ad could be shown, the no-videos
+    // popup is closed with its own button and the summary stays up.
+    bool Claim(const engine::Ref<SumupCanvasController>& sumup, LevelRecord& record) {
+        if (options_.ads != AdPolicy::ClaimWheel) return false;
+        GameObject* rewardView = sumup->rewardObject.get();
+        if (!Shown(rewardView)) return false;
+        engine::Transform* claim = rewardView->transform()->Find("BtnClaim");
+        if (!claim || !Tap(claim->gameObject())) return false;
+        const engine::Ref<GameObject> noVideos = PopupController::Instance()->noVideosPopup;
+        auto noAd = [&] { return noVideos && noVideos->activeSelf(); };
+        if (!WaitFor([&] { return noAd() || !Shown(sumup->gameObject()); }, "the claimed reward")) return false;
+        if (!noAd()) {
+            record.claimed = true;
+            return true;
+        }
+        if (engine::Transform* ok = noVideos->transform()->Find("Panel/BtnOk")) Tap(ok->gameObject());
+        return false;
+    }
+
     // Waits for the summary's way on (the next button, or continue when there was no reward) and
-    // taps it.
-    bool LeaveSummary() {
+    // taps it, or claims the reward as the policy says.
+    bool LeaveSummary(LevelRecord& record) {
         if (!ui_) return Fail("the gameplay scene went away during the fight");
         const engine::Ref<SumupCanvasController> sumup = ui_->sumupCanvas;
         if (!sumup) return Fail("the level has no summary screen");
+        if (!WaitFor([&] { return sumup && Shown(sumup->gameObject()); }, "the summary")) return false;
+        if (Claim(sumup, record)) return true;
         GameObject* button = nullptr;
         auto pick = [&] {
             if (!sumup || !Shown(sumup->gameObject())) return false;
@@ -223,18 +283,26 @@ private:
         return true;
     }
 
+    const AutoplayOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
     engine::Ref<UIController> ui_;
     engine::Ref<MergeController> board_;
     std::int64_t levelStart_ = 0;
+    double heroHealth_ = 0;
 };
 
 }  // namespace
 
+int Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err) {
+    Player player(options, out, err);
+    return player.Play();
+}
+
 int Autoplay(int levels, std::ostream& out, std::ostream& err) {
-    Player player(out, err);
-    return player.Play(levels);
+    AutoplayOptions options;
+    options.levels = levels;
+    return Autoplay(options, out, err);
 }
 
 }  // namespace app

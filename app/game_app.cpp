@@ -25,6 +25,7 @@ std::string UsageText() {
     return "usage: cellbound [options]\n"
            "  --headless          run without a window (no display needed)\n"
            "  --autoplay N        play N levels headless with a scripted player, one line per level\n"
+           "  --claim-ads         with --autoplay: claim every wheel reward through a rewarded ad\n"
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          window (or screenshot) size in pixels (default: 540x960)\n"
            "  --screenshot FILE   run off-screen (no display needed) and save the last frame as a PNG;\n"
@@ -80,6 +81,8 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.autoplay = static_cast<int>(n);
+        } else if (a == "--claim-ads") {
+            o.claimAds = true;
         } else if (a == "--size") {
             const std::string* v = value("a size such as 540x960");
             if (!v) return std::nullopt;
@@ -127,6 +130,9 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         o.mode = RunMode::Autoplay;
+    } else if (o.claimAds) {
+        error = "--claim-ads needs --autoplay";
+        return std::nullopt;
     }
     return o;
 }

@@ -23,6 +23,7 @@ struct AppOptions {
     int width = 540, height = 960;  // the window's size, or the picture's
     std::filesystem::path screenshot;
     int autoplay = 0;  // levels the scripted player plays
+    bool claimAds = false;  // the scripted player claims the wheel's reward through an ad
 
     static constexpr int kScreenshotFrames = 60;
 };

@@ -61,7 +61,10 @@ int RunHeadless(GameApp& app, const AppOptions& options) {
 
 int RunAutoplay(GameApp& app, const AppOptions& options) {
     if (!app.Start(options)) return FailStart(app);
-    const int code = app::Autoplay(options.autoplay, std::cout, std::cerr);
+    app::AutoplayOptions play;
+    play.levels = options.autoplay;
+    play.ads = options.claimAds ? app::AdPolicy::ClaimWheel : app::AdPolicy::Never;
+    const int code = app::Autoplay(play, std::cout, std::cerr);
     app.Stop();
     return code;
 }

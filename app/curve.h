@@ -1,0 +1,87 @@
+#pragma once
+// The difficulty curve as the scripted player meets it: runs of the real game from fresh data
+// folders (several at once in child processes), the per-level story of each run, and the figures
+// and targets a climbable curve is held to. Used by tools/curve, tools/tune_fighters, `make bench`
+// and the curve test.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+
+namespace app::curve {
+
+struct RunSpec {
+    std::uint32_t seed = 1;
+    AdPolicy ads = AdPolicy::Never;
+    int untilLevel = 100;   // the run stops once this level (as shown) is won
+    int maxAttempts = 0;    // 0: 4 per level plus 50, so a wall ends the run
+};
+
+// One run from a fresh data folder.
+struct Run {
+    RunSpec spec;
+    std::vector<LevelRecord> attempts;
+    int code = 0;       // the scripted player's exit code (or the child's)
+    std::string error;  // why it stopped early
+};
+
+// Plays every spec, each from its own new data folder that is removed afterwards; with jobs > 1
+// up to that many at once, each in a child process (the game's state is process-wide), else one
+// after another in this process. The game's own output is dropped. Results in the order of
+// `specs`.
+std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs);
+
+// One level of a run: every attempt at it.
+struct Level {
+    int level = 0;
+    int attempts = 0;
+    bool won = false;       // at the last attempt
+    bool firstWon = false;
+    std::int64_t moneyBefore = 0;  // before the first attempt
+    std::int64_t moneyAfter = 0;   // after the last
+    std::vector<int> heroes;       // at the last attempt, cell order
+};
+std::vector<Level> Levels(const Run& run);
+
+inline bool IsBoss(int level) { return level % 5 == 0; }  // as shown, from 1
+
+struct Targets {
+    int from = 1, to = 100;
+    double ordinaryWinMin = 0.8;          // of the attempts at ordinary levels
+    double bossFirstMin = 0.4, bossFirstMax = 0.7;  // of the boss levels, won at the first attempt
+    int streakMax = 4;                    // losses in a row
+    int themesBy = 60;                    // every map theme seen by this level
+    int minHeroesToWin = 0;               // a win needs a board of at least this many (0: unchecked)
+};
+
+// What one run shows over the levels [from, to] of `targets`.
+struct Summary {
+    int levels = 0;            // of the range, reached and won
+    int lastWon = 0;
+    int attempts = 0;
+    int ordinaryAttempts = 0, ordinaryWins = 0;
+    int bossLevels = 0, bossFirstWins = 0;
+    int longestStreak = 0;
+    int themesSeen = 0;        // of the 12, at levels up to themesBy
+    int topRanged = 0, topMelee = 0;               // highest tier on the board, 1 to 11
+    int affordableRanged = 0, affordableMelee = 0; // the tier the heroes bought of each kind add up to
+    int fewestHeroesInAWin = 0;
+    double ordinaryWinRate() const { return ordinaryAttempts ? double(ordinaryWins) / ordinaryAttempts : 1; }
+    double bossFirstRate() const { return bossLevels ? double(bossFirstWins) / bossLevels : 0; }
+};
+Summary Summarize(const Run& run, const Targets& targets);
+
+// The targets the summary misses, one line each; empty when it meets them all.
+std::vector<std::string> Misses(const Summary& s, const Targets& targets);
+
+// Text for people: one line per level of a run; a table by bands of levels over several runs (the
+// mean per run, and the spread where it matters); the targets of each run.
+std::string LevelTable(const Run& run, int from, int to);
+std::string BandTable(const std::vector<Run>& runs, int from, int to, int band);
+std::string TargetReport(const std::vector<Run>& runs, const Targets& targets);
+
+// "1,2,3" or "1-4"; false on anything else.
+bool ParseSeeds(const std::string& text, std::vector<std::uint32_t>& seeds);
+
+}  // namespace app::curve
