@@ -70,7 +70,7 @@ public:
             // Preparing() found the board this frame.
             out_ << "level " << record.level << ": " << (record.won ? "WIN" : "LOSE") << " money "
                  << GameParam::Money << " heroes " << HeroesOnBoard(*board_) << std::endl;
-            if (options_.onLevel) options_.onLevel(record);
+            if (options_.onLevel && !options_.onLevel(record)) break;
             if (options_.stopAfterLevel > 0 && record.won && record.level >= options_.stopAfterLevel) break;
         }
         return 0;
@@ -217,6 +217,9 @@ private:
     // The board as the fight starts: its ids, and the heroes' full health.
     void Lineup(LevelRecord& record) {
         heroHealth_ = 0;
+        record.moneyAtFight = GameParam::Money;
+        record.meleeBought = GameParam::Melee;
+        record.rangedBought = GameParam::Ranger;
         record.heroes.clear();
         if (!board_) return;
         for (int i = 0; i < board_->cellCount(); ++i) {

@@ -22,18 +22,22 @@ struct LevelRecord {
     std::int64_t moneyBefore = 0;   // when the level was ready, before buying
     std::int64_t moneyAfter = 0;    // when the next level was ready
     std::vector<int> heroes;        // the ids on the board when the fight started, cell order, 0 = empty
+    std::int64_t moneyAtFight = 0;  // what was left after buying
+    int meleeBought = 0, rangedBought = 0;  // the purchase counters then (they set the prices)
     double heroHealthLeft = 0;      // the heroes' health at the end over their full health, 0 to 1
     double enemyHealthLeft = 0;     // the same for the enemies
     bool claimed = false;           // the wheel's reward was paid through an ad
     double fightSeconds = 0;        // game time from the fight button to the fight's end
+
+    bool operator==(const LevelRecord&) const = default;
 };
 
 struct AutoplayOptions {
     int levels = 0;          // levels played at most (a loss and its retry are two)
     int stopAfterLevel = 0;  // when above 0: stop once this level (as shown) is won
     AdPolicy ads = AdPolicy::Never;
-    // Once per level played, after its line is printed.
-    std::function<void(const LevelRecord&)> onLevel;
+    // Once per level played, after its line is printed; false ends the run there.
+    std::function<bool(const LevelRecord&)> onLevel;
 };
 
 // Plays as `options` say: each preparation buys the cheaper hero while the money allows, merges

@@ -18,6 +18,7 @@
 
 #include "app/game_app.h"
 #include "engine/log/log.h"
+#include "engine/store/prefs.h"
 
 namespace app::curve {
 namespace {
@@ -37,9 +38,9 @@ fs::path FreshFolder() {
 // the exit code and the reason.
 std::string Encode(const LevelRecord& r) {
     std::ostringstream os;
-    os << std::setprecision(9) << "R " << r.level << ' ' << r.won << ' ' << r.moneyBefore << ' ' << r.moneyAfter
+    os << std::setprecision(17) << "R " << r.level << ' ' << r.won << ' ' << r.moneyBefore << ' ' << r.moneyAfter
        << ' ' << r.claimed << ' ' << r.heroHealthLeft << ' ' << r.enemyHealthLeft << ' ' << r.fightSeconds << ' '
-       << r.heroes.size();
+       << r.moneyAtFight << ' ' << r.meleeBought << ' ' << r.rangedBought << ' ' << r.heroes.size();
     for (int id : r.heroes) os << ' ' << id;
     os << '\n';
     return os.str();
@@ -50,20 +51,36 @@ bool Decode(const std::string& line, LevelRecord& r) {
     std::string tag;
     std::size_t n = 0;
     in >> tag >> r.level >> r.won >> r.moneyBefore >> r.moneyAfter >> r.claimed >> r.heroHealthLeft >>
-        r.enemyHealthLeft >> r.fightSeconds >> n;
+        r.enemyHealthLeft >> r.fightSeconds >> r.moneyAtFight >> r.meleeBought >> r.rangedBought >> n;
     if (!in || tag != "R" || n > 15) return false;
     r.heroes.assign(n, 0);
     for (int& id : r.heroes) in >> id;
     return static_cast<bool>(in);
 }
 
+// Stored progress as the start-up scene reads it.
+void Store(const fs::path& dir, const StartState& s) {
+    engine::PlayerPrefs::Open(dir / "prefs.db");
+    engine::PlayerPrefs::SetInt("Level", s.level - 1);
+    engine::PlayerPrefs::SetString("Money", std::to_string(s.money));
+    engine::PlayerPrefs::SetInt("Melee", s.meleeBought);
+    engine::PlayerPrefs::SetInt("Ranger", s.rangedBought);
+    std::string board;
+    for (std::size_t i = 0; i < 15; ++i) board += (i ? "," : "") + std::to_string(i < s.board.size() ? s.board[i] : 0);
+    engine::PlayerPrefs::SetString("List Char Index", board);
+    engine::PlayerPrefs::SetInt("Tutorial", 6);
+    engine::PlayerPrefs::Close();
+}
+
 // Plays one run in this process; `onLevel` sees every record.
 int PlayHere(const RunSpec& spec, const std::function<void(const LevelRecord&)>& onLevel, std::string& error) {
+    int losses = 0;
     const fs::path dir = FreshFolder();
     if (dir.empty()) {
         error = "cannot make a data folder";
         return 1;
     }
+    if (spec.fromState) Store(dir, spec.start);
     AppOptions options;
     options.dataDir = dir;
     options.mode = RunMode::Autoplay;
@@ -78,7 +95,11 @@ int PlayHere(const RunSpec& spec, const std::function<void(const LevelRecord&)>&
             play.levels = MaxAttempts(spec);
             play.stopAfterLevel = spec.untilLevel;
             play.ads = spec.ads;
-            play.onLevel = onLevel;
+            play.onLevel = [&](const LevelRecord& r) {
+                onLevel(r);
+                losses = r.won ? 0 : losses + 1;
+                return spec.wallLosses <= 0 || losses < spec.wallLosses;
+            };
             code = Autoplay(play, out, err);
         } else {
             err << "the game could not start";
@@ -120,6 +141,7 @@ bool Spawn(const RunSpec& spec, std::size_t index, Child& child) {
     }
     if (pid == 0) {
         ::close(fds[0]);
+        if (!spec.contentDir.empty()) ::setenv("CELLBOUND_CONTENT_DIR", spec.contentDir.c_str(), 1);
         // The game's own output is of no use here.
         if (FILE* null = std::fopen("/dev/null", "w")) {
             ::dup2(fileno(null), 1);
@@ -163,8 +185,14 @@ std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs) {
     for (std::size_t i = 0; i < specs.size(); ++i) runs[i].spec = specs[i];
     if (jobs <= 1) {
         engine::Log::SetStderrEnabled(false);
-        for (Run& run : runs)
+        const char* env = std::getenv("CELLBOUND_CONTENT_DIR");
+        const std::string content = env ? env : "";
+        for (Run& run : runs) {
+            if (!run.spec.contentDir.empty()) ::setenv("CELLBOUND_CONTENT_DIR", run.spec.contentDir.c_str(), 1);
             run.code = PlayHere(run.spec, [&run](const LevelRecord& r) { run.attempts.push_back(r); }, run.error);
+            if (env) ::setenv("CELLBOUND_CONTENT_DIR", content.c_str(), 1);
+            else ::unsetenv("CELLBOUND_CONTENT_DIR");
+        }
         engine::Log::SetStderrEnabled(true);
         return runs;
     }
@@ -206,6 +234,16 @@ std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs) {
         }
     }
     return runs;
+}
+
+StartState StateAtFight(const LevelRecord& r) {
+    StartState s;
+    s.level = r.level;
+    s.money = r.moneyAtFight;
+    s.meleeBought = r.meleeBought;
+    s.rangedBought = r.rangedBought;
+    s.board = r.heroes;
+    return s;
 }
 
 std::vector<Level> Levels(const Run& run) {

@@ -11,12 +11,27 @@
 
 namespace app::curve {
 
+// Where a run starts instead of a fresh game: stored progress as the game keeps it, tutorial done.
+struct StartState {
+    int level = 1;  // as shown
+    std::int64_t money = 0;
+    int meleeBought = 1, rangedBought = 0;
+    std::vector<int> board;  // 15 ids
+};
+
 struct RunSpec {
     std::uint32_t seed = 1;
     AdPolicy ads = AdPolicy::Never;
     int untilLevel = 100;   // the run stops once this level (as shown) is won
     int maxAttempts = 0;    // 0: 4 per level plus 50, so a wall ends the run
+    int wallLosses = 0;     // when above 0: the run ends after this many losses in a row
+    std::string contentDir;  // when set: the content the run loads (CELLBOUND_CONTENT_DIR)
+    bool fromState = false;  // start from `start` instead of a fresh game
+    StartState start;
 };
+
+// The state a record's fight started from, to play that fight again.
+StartState StateAtFight(const LevelRecord& r);
 
 // One run from a fresh data folder.
 struct Run {

@@ -7,29 +7,20 @@
 // values (e.g. melee health 627 / 267), rounded and then moved into the card's range when it falls
 // outside. Hero 17's health is thus 627 * 627 / 267 = 1472.
 //
-// Enemy and boss tuning. The model player:
-//   - starts with hero 12, buys ranged hero 1 in the tutorial, plays level 1, buys the tutorial's
-//     second hero 12 and merges; from then on, before every level it spends all its money, always
-//     on the cheaper kind (ranged first on a tie), and merges every equal pair at once (never past
-//     the board's top merge ids 10 and 21), on at most 15 cells;
-//   - wins every level and earns the level's pay (each enemy's share rounded up).
-// A side's strength is (sum of health) x (sum of damage per second), the square law of two
-// crowds shooting at each other: the side with the larger product wins, and the winner keeps
-// sqrt(1 - weaker / stronger) of its crowd. Melee fighters hit once per attackCD; ranged fighters
-// once per attackCD rounded up past their channel (2.1 s on a 1 s loop: every 3 s).
-// Enemy n has the shape of hero n (enemies 1 to 9 that of ranged hero n, 12 to 20 that of melee
-// hero n) times one factor m(n). The factors are fitted together (least squares of
-// log(enemy strength / player strength / 0.45) over the 240 ordinary levels 1 to 300, by
-// coordinate descent on the factors e^(0.05 k), k from -100 to 60); no enemy has less than 4 health and 2 attack, so that a typical ordinary level is won
-// with about three quarters of the crowd left. Within a kind a higher number is then raised,
-// where needed, to at least 1.25 times the one below it. The player keeps growing while the
-// templates stay, so an enemy is hardest when it is new. Bosses: the board gives
-// boss k its health and attack from the level index and its `id`; templates whose multipliers are
-// stronger go to themes whose boss level meets a relatively stronger player (a sort of both), and
-// each boss's attackCD is chosen so that at its first level (5k + 4) its strength equals the model
-// player's (ratio 1, clamped to attackCD 0.6 to 4): a fight the player only wins with a good board.
-// The eleven multiplier ids are each used once; the twelfth boss carries id 0, outside the
-// multiplier table, and fights with the base statistics.
+// Enemies and bosses: the numbers the game's design leaves open come from a Tuning
+// (content/fighter_tuning.cpp, written by tools/tune_fighters), and this file turns them into
+// templates by one rule:
+//   - enemy n has the shape of hero n (enemies 1 to 9 that of ranged hero n, 12 to 20 that of melee
+//     hero n) times its factor m(n): health and attack are hero n's times m(n), rounded, at least
+//     4 and 2. Every enemy attacks once a second and walks at 2.5;
+//   - boss k carries the multiplier id the tuning gives it (the board derives its health and
+//     attack from the level index and that id) and the tuning's attackCD.
+// The tuning is found by real play, never by a formula: tune_fighters plays the scripted player
+// (buy the cheaper hero while the money allows, merge, fight, never claim an ad) through the
+// levels from fresh folders on several seeds, measures each fight, and moves the factors and the
+// bosses' cool-downs until the climb meets its targets (ordinary levels won on at least 80 % of
+// attempts, bosses beaten at the first attempt on 40 to 70 % of their levels, never more than four
+// losses in a row); tools/curve reports the climb.
 #include "content/template_json.h"
 #include "content/fighter_templates.h"
 #include "content/ability_templates.h"
@@ -41,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <numeric>
 #include <set>
@@ -49,7 +41,6 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/game_param.h"
-#include "gameplay/level_data.h"
 
 namespace FighterContent {
 namespace {
@@ -60,25 +51,8 @@ using J = nlohmann::ordered_json;
 
 // ---------------------------------------------------------------- numbers
 
-constexpr int kCells = 15;
-constexpr int kMaxRangerMerge = 10, kMaxMeleeMerge = 21;
-constexpr double kOrdinaryTarget = 0.45;
-constexpr double kBossTarget = 1.0;
-constexpr float kChannel = 2.1f;
-
-std::int64_t Price(int n) {
-    float p = std::pow(1.11f, static_cast<float>(n));
-    p = p * 2.5f;
-    return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(p)));
-}
-
-std::int64_t Reward(int level) {
-    float p = std::pow(1.07f, static_cast<float>(level));
-    p = p + p;
-    auto r = static_cast<std::int64_t>(std::nearbyint(static_cast<double>(p)));
-    if (level % 5 == 4) r <<= 1;
-    return r;
-}
+constexpr float kEnemyAttackCD = 1.0f;
+constexpr float kEnemySpeed = 2.5f;
 
 bool IsRanged(int id) { return id <= 11; }
 int Tier(int id) { return IsRanged(id) ? id : id - 11; }
@@ -122,194 +96,18 @@ Stat HeroStat(int id) {
     return {mh[id - 12], ma[id - 12]};
 }
 
-float AttackCD(int) { return 1.0f; }
 
-// Seconds between two hits of a fighter with this loop period.
-double Period(bool ranged, float attackCD) {
-    if (!ranged) return attackCD;
-    return attackCD * std::ceil(kChannel / attackCD + 1e-6);
-}
-
-// ---------------------------------------------------------------- the model player
-
-struct Crowd {
-    double hp = 0, dps = 0;
-    double Strength() const { return hp * dps; }
-};
-
-void Merge(std::multiset<int>& board) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (auto it = board.begin(); it != board.end(); ++it) {
-            const int id = *it;
-            if (id == kMaxRangerMerge || id == kMaxMeleeMerge || id == 11 || id == 22) continue;
-            if (board.count(id) >= 2) {
-                board.erase(board.find(id));
-                board.erase(board.find(id));
-                board.insert(id + 1);
-                merged = true;
-                break;
-            }
-        }
-    }
-}
-
-Crowd HeroCrowd(const std::multiset<int>& board) {
-    Crowd c;
-    for (int id : board) {
-        const Stat s = HeroStat(id);
-        c.hp += s.hp;
-        c.dps += s.atk / Period(IsRanged(id), AttackCD(id));
-    }
-    return c;
-}
-
-bool IsBossLevel(int level) { return (level + 1) % 5 == 0; }
-
-const std::vector<std::int32_t>& Row(int level) {
-    static std::vector<std::vector<std::int32_t>> rows = [] {
-        std::vector<std::vector<std::int32_t>> r;
-        for (const auto& span : LevelData::ListEnemyIdx) r.emplace_back(span.begin(), span.end());
-        return r;
-    }();
-    return rows[static_cast<std::size_t>(std::min(level, 300))];
-}
-
-int EnemyCount(int level) {
-    int n = 0;
-    for (int c = 0; c < kCells; ++c) n += Row(level)[static_cast<std::size_t>(c)] != 0;
-    return n;
-}
-
-constexpr int kModelLevels = 300;
-
-// The model player's crowd before each level 0 to kModelLevels - 1.
-const std::vector<Crowd>& PlayerCurve() {
-    static const std::vector<Crowd> curve = [] {
-        std::vector<Crowd> out;
-        std::multiset<int> board{12, 1};  // the tutorial's first purchase
-        std::int64_t money = 0;
-        int melee = 1, ranger = 1;
-        for (int level = 0; level < kModelLevels; ++level) {
-            if (level == 1) {
-                board.insert(12);  // the tutorial's second purchase, charged 2
-                money -= 2;
-                ++melee;
-                Merge(board);
-            } else if (level > 1) {
-                for (;;) {
-                    const std::int64_t pr = Price(ranger), pm = Price(melee);
-                    const bool ranged = pr <= pm;
-                    const std::int64_t price = ranged ? pr : pm;
-                    if (money < price || board.size() >= kCells) break;
-                    money -= price;
-                    if (ranged) {
-                        ++ranger;
-                        board.insert(1);
-                    } else {
-                        ++melee;
-                        board.insert(12);
-                    }
-                    Merge(board);
-                }
-            }
-            out.push_back(HeroCrowd(board));
-            const int n = IsBossLevel(level) ? 1 : EnemyCount(level);
-            const std::int64_t reward = Reward(level);
-            money += n * ((reward + n - 1) / n);
-        }
-        return out;
-    }();
-    return curve;
-}
-
-// ---------------------------------------------------------------- enemy factors
-
-const std::vector<int>& EnemyNumbers() {
-    static const std::vector<int> n = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    return n;
-}
-
-Crowd EnemyCrowd(int level, const std::map<int, Stat>& stats) {
-    Crowd c;
-    for (int c_ = 0; c_ < kCells; ++c_) {
-        const int n = Row(level)[static_cast<std::size_t>(c_)];
-        if (n == 0) continue;
-        const Stat& s = stats.at(n);
-        c.hp += s.hp;
-        c.dps += s.atk / Period(IsRanged(n), AttackCD(n));
-    }
-    return c;
-}
-
-std::map<int, Stat> StatsFor(const std::map<int, double>& factor) {
+std::map<int, Stat> EnemyStats(const Tuning& tuning) {
     std::map<int, Stat> out;
     for (int n : EnemyNumbers()) {
         const Stat h = HeroStat(n);
-        const double m = factor.at(n);
+        const auto it = tuning.enemyFactor.find(n);
+        const double m = it == tuning.enemyFactor.end() ? 1.0 : it->second;
         // A floor, so the weakest goblin still shows a fight.
         out[n] = {std::max(4, static_cast<int>(std::lround(h.hp * m))), std::max(2, static_cast<int>(std::lround(h.atk * m)))};
     }
     return out;
 }
-
-const std::map<int, Stat>& EnemyStats() {
-    static const std::map<int, Stat> stats = [] {
-        const auto& curve = PlayerCurve();
-        std::map<int, double> factor;
-        for (int n : EnemyNumbers()) factor[n] = 1.0;
-        // Squared error of log(ratio / target) over every ordinary level.
-        auto cost = [&] {
-            double sum = 0;
-            for (int level = 0; level < kModelLevels; ++level) {
-                if (IsBossLevel(level)) continue;
-                Crowd e;
-                for (int c = 0; c < kCells; ++c) {
-                    const int n = Row(level)[static_cast<std::size_t>(c)];
-                    if (n == 0) continue;
-                    const Stat h = HeroStat(n);
-                    e.hp += h.hp * factor[n];
-                    e.dps += h.atk * factor[n] / Period(IsRanged(n), AttackCD(n));
-                }
-                const double d = std::log(e.Strength() / curve[static_cast<std::size_t>(level)].Strength() / kOrdinaryTarget);
-                sum += d * d;
-            }
-            return sum;
-        };
-        // Coordinate descent on a grid of factors, a few sweeps.
-        for (int sweep = 0; sweep < 6; ++sweep) {
-            for (int n : EnemyNumbers()) {
-                double best = factor[n], bestCost = cost();
-                for (int step = -100; step <= 60; ++step) {
-                    factor[n] = std::exp(step * 0.05);
-                    const double c = cost();
-                    if (c < bestCost) {
-                        bestCost = c;
-                        best = factor[n];
-                    }
-                }
-                factor[n] = best;
-            }
-        }
-        std::map<int, Stat> out = StatsFor(factor);
-        // Within a kind a higher number is never weaker than the one below it.
-        for (int n : EnemyNumbers()) {
-            if (n == 1 || n == 12 || !out.count(n - 1)) continue;
-            out[n].hp = std::max(out[n].hp, out[n - 1].hp * 5 / 4 + 1);
-            out[n].atk = std::max(out[n].atk, out[n - 1].atk * 5 / 4 + 1);
-        }
-        return out;
-    }();
-    return stats;
-}
-
-// ---------------------------------------------------------------- bosses
-
-struct BossPlan {
-    int id = 0;
-    float attackCD = 1;
-};
 
 // Health and attack the board gives a boss of this id at this level.
 Stat BossStatAt(int id, int level) {
@@ -324,35 +122,6 @@ Stat BossStatAt(int id, int level) {
         if (id != 1) hp = static_cast<int>(static_cast<float>(t) * it->second.second);
     }
     return {hp, atk};
-}
-
-const std::vector<BossPlan>& Bosses() {
-    static const std::vector<BossPlan> plan = [] {
-        const auto& curve = PlayerCurve();
-        std::vector<int> ks(12), ids = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-        std::iota(ks.begin(), ks.end(), 0);
-        auto level = [](int k) { return 5 * k + 4; };
-        // Player strength per squared level, which the boss formula grows with.
-        std::sort(ks.begin(), ks.end(), [&](int a, int b) {
-            auto rel = [&](int k) { return curve[static_cast<std::size_t>(level(k))].Strength() / std::pow(level(k) + 1, 2); };
-            return rel(a) < rel(b);
-        });
-        std::sort(ids.begin(), ids.end(), [](int a, int b) {
-            const Stat sa = BossStatAt(a, 59), sb = BossStatAt(b, 59);
-            return static_cast<double>(sa.hp) * sa.atk < static_cast<double>(sb.hp) * sb.atk;
-        });
-        std::vector<BossPlan> out(12);
-        for (std::size_t i = 0; i < 12; ++i) {
-            const int k = ks[i];
-            const Stat s = BossStatAt(ids[i], level(k));
-            const double player = curve[static_cast<std::size_t>(level(k))].Strength();
-            double cd = static_cast<double>(s.hp) * s.atk / (kBossTarget * player);
-            cd = std::clamp(cd, 0.6, 4.0);
-            out[static_cast<std::size_t>(k)] = {ids[i], static_cast<float>(std::round(cd * 20) / 20)};
-        }
-        return out;
-    }();
-    return plan;
 }
 
 // ---------------------------------------------------------------- JSON helpers
@@ -957,28 +726,28 @@ void HeroEffects(Fighter& f) {
     if (!f.ranged && f.level >= 4) f.blockChance = 10;
 }
 
-std::vector<Fighter> AllFighters() {
+std::vector<Fighter> AllFighters(const Tuning& tuning) {
     std::vector<Fighter> list;
     for (int id = 1; id <= 22; ++id) {
         Fighter f = MakeFighter(std::to_string(id), Kind::Hero, id, Tier(id), HeroStat(id), IsRanged(id), HeroLook(id));
-        f.attackCD = AttackCD(id);
         HeroEffects(f);
         list.push_back(std::move(f));
     }
+    const std::map<int, Stat> enemies = EnemyStats(tuning);
     for (int n : EnemyNumbers()) {
         const std::string name = "Enemy" + std::to_string(n);
-        Fighter f = MakeFighter(name, Kind::Enemy, n, Tier(n), EnemyStats().at(n), IsRanged(n), EnemyLook(n));
-        f.attackCD = AttackCD(n);
-        f.moveSpeed = 2.5f;
+        Fighter f = MakeFighter(name, Kind::Enemy, n, Tier(n), enemies.at(n), IsRanged(n), EnemyLook(n));
+        f.attackCD = kEnemyAttackCD;
+        f.moveSpeed = kEnemySpeed;
         if (!f.ranged && f.level >= 6) f.impactChildren.push_back(CritChild(10, 2 * f.stat.atk, 0, f.look.accent));
         list.push_back(std::move(f));
     }
     for (int k = 0; k < 12; ++k) {
         const std::string name = "Boss" + std::to_string(k);
-        const BossPlan& b = Bosses()[static_cast<std::size_t>(k)];
+        const Tuning::Boss& b = tuning.bosses[static_cast<std::size_t>(k)];
         // The template's own statistics are those of its first level; the board sets them anyway.
         Fighter f = MakeFighter(name, Kind::Boss, b.id, 11, BossStatAt(b.id, 5 * k + 4), false, BossLook(k));
-        f.attackCD = b.attackCD;
+        f.attackCD = static_cast<float>(b.attackCD);
         f.moveSpeed = 2.2f;
         f.eventHit = true;
         if (k % 4 == 1) f.impactEffects.push_back(J{{"type", "HealthHit"}, {"healthRate", 25}, {"healthAmount", f.stat.hp / 20},
@@ -991,7 +760,22 @@ std::vector<Fighter> AllFighters() {
 
 }  // namespace
 
-int BossId(int k) { return Bosses().at(static_cast<std::size_t>(k)).id; }
+const std::vector<int>& EnemyNumbers() {
+    static const std::vector<int> n = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    return n;
+}
+
+EnemyStat EnemyStatistics(int n, const Tuning& tuning) {
+    const Stat s = EnemyStats(tuning).at(n);
+    return {s.hp, s.atk, kEnemyAttackCD, IsRanged(n)};
+}
+
+std::pair<int, int> BossStatistics(int id, int level) {
+    const Stat s = BossStatAt(id, level);
+    return {s.hp, s.atk};
+}
+
+int BossId(int k) { return ShippedTuning().bosses.at(static_cast<std::size_t>(k)).id; }
 
 HeroPalette HeroColours(int id) {
     const Look l = HeroLook(id);
@@ -999,12 +783,12 @@ HeroPalette HeroColours(int id) {
     return {a(l.main), a(l.trim), a(l.skin), a(l.accent)};
 }
 
-std::vector<File> Generate() {
+std::vector<File> Generate(const Tuning& tuning) {
     Out out;
     Sounds(out);
     Sprites(out);
     CommonEffects(out);
-    std::vector<Fighter> fighters = AllFighters();
+    std::vector<Fighter> fighters = AllFighters(tuning);
     for (Fighter& f : fighters) FighterJson(out, f);
     Materials(out);
     std::vector<File> files;
@@ -1012,49 +796,55 @@ std::vector<File> Generate() {
     return files;
 }
 
+std::vector<File> Generate() { return Generate(ShippedTuning()); }
+
 std::vector<std::string> Differences(const std::filesystem::path& root) {
     return GeneratedContent::Differences(root, Generate());
 }
 
 std::string TuningSummary() {
     std::ostringstream os;
-    const auto& curve = PlayerCurve();
-    const auto& stats = EnemyStats();
+    const Tuning& tuning = ShippedTuning();
+    const auto stats = EnemyStats(tuning);
     os << "hero statistics (id: hp/atk):";
     for (int id = 1; id <= 22; ++id) os << (id == 12 ? "\n  " : " ") << id << ":" << HeroStat(id).hp << "/" << HeroStat(id).atk;
-    os << "\nenemies (n: hp/atk):";
-    for (int n : EnemyNumbers()) os << " " << n << ":" << stats.at(n).hp << "/" << stats.at(n).atk;
-    std::vector<double> ratios;
-    int wins = 0, total = 0;
-    for (int level = 0; level < kModelLevels; ++level) {
-        if (IsBossLevel(level)) continue;
-        const double r = EnemyCrowd(level, stats).Strength() / curve[static_cast<std::size_t>(level)].Strength();
-        ratios.push_back(r);
-        ++total;
-        wins += r < 1;
-    }
-    if (std::getenv("GEN_FIGHTERS_DEBUG")) {
-        for (int level = 0; level < kModelLevels; ++level) {
-            if (IsBossLevel(level)) continue;
-            const Crowd& p = curve[static_cast<std::size_t>(level)];
-            const Crowd e = EnemyCrowd(level, stats);
-            os << "L" << level << " player hp " << p.hp << " dps " << p.dps << " enemy hp " << e.hp << " dps " << e.dps
-               << " ratio " << e.Strength() / p.Strength() << "\n";
-        }
-    }
-    std::sort(ratios.begin(), ratios.end());
-    os << "\nordinary levels 1-300, enemy/player strength: min " << ratios.front() << ", quartiles "
-       << ratios[ratios.size() / 4] << " " << ratios[ratios.size() / 2] << " " << ratios[3 * ratios.size() / 4]
-       << ", max " << ratios.back() << "; won under the model: " << wins << " of " << total;
-    os << "\nbosses (k: id, attackCD, strength ratio at level 5k+5):";
+    os << "\nenemies (n: factor, hp/atk):";
+    for (int n : EnemyNumbers()) os << (n == 12 ? "\n  " : " ") << n << ": " << tuning.enemyFactor.at(n) << ", " << stats.at(n).hp << "/" << stats.at(n).atk;
+    os << "\nbosses (k: id, attackCD):";
     for (int k = 0; k < 12; ++k) {
-        const BossPlan& b = Bosses()[static_cast<std::size_t>(k)];
-        const Stat s = BossStatAt(b.id, 5 * k + 4);
-        const double r = s.hp * (s.atk / b.attackCD) / curve[static_cast<std::size_t>(5 * k + 4)].Strength();
-        os << "\n  " << k << ": id " << b.id << ", cd " << b.attackCD << ", " << r;
+        const Tuning::Boss& b = tuning.bosses[static_cast<std::size_t>(k)];
+        os << " " << k << ": " << b.id << ", " << b.attackCD;
     }
     os << "\n";
     return os.str();
+}
+
+// Four significant digits: what the tuner shows and what ships are the same numbers.
+double Rounded(double v) {
+    if (v == 0) return 0;
+    const double scale = std::pow(10.0, 3 - static_cast<int>(std::floor(std::log10(std::fabs(v)))));
+    return std::round(v * scale) / scale;
+}
+
+File TuningSource(const Tuning& tuning) {
+    std::ostringstream os;
+    os << "// The shipped tuning of the enemies and bosses, written by tools/tune_fighters from real play\n"
+          "// of the scripted player; run that tool to change it (the rule that turns it into templates\n"
+          "// heads content/fighter_templates.cpp).\n"
+          "#include \"content/fighter_templates.h\"\n\nnamespace FighterContent {\n\n"
+          "const Tuning& ShippedTuning() {\n    static const Tuning tuning = {\n"
+          "        // enemy number -> factor on the hero of that number's health and attack\n        {";
+    bool first = true;
+    for (const auto& [n, m] : tuning.enemyFactor) {
+        os << (first ? "" : ",") << (n == 12 ? "\n         " : " ") << "{" << n << ", " << std::setprecision(4) << Rounded(m) << "}";
+        first = false;
+    }
+    os << "},\n        // boss template k -> {multiplier id, attackCD}\n        {{";
+    for (std::size_t k = 0; k < tuning.bosses.size(); ++k)
+        os << (k ? ", " : "") << (k == 6 ? "\n          " : "") << "{" << tuning.bosses[k].id << ", " << std::setprecision(4)
+           << Rounded(tuning.bosses[k].attackCD) << "}";
+    os << "}}};\n    return tuning;\n}\n\n}  // namespace FighterContent\n";
+    return {"content/fighter_tuning.cpp", os.str()};
 }
 
 }  // namespace FighterContent
