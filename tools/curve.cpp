@@ -91,11 +91,18 @@ int main(int argc, char** argv) {
 
     // Every run at once, so the jobs stay busy: the policies' runs, then the longer samples.
     std::vector<RunSpec> specs;
+    auto spec = [](std::uint32_t seed, app::AdPolicy ads, int until) {
+        RunSpec s;
+        s.seed = seed;
+        s.ads = ads;
+        s.untilLevel = until;
+        return s;
+    };
     for (app::AdPolicy p : policies)
-        for (std::uint32_t s : seeds) specs.push_back({s, p, levels, 0});
+        for (std::uint32_t s : seeds) specs.push_back(spec(s, p, levels));
     const std::size_t sampleStart = specs.size();
     if (sampleTo > 0)
-        for (std::uint32_t s : sampleSeeds) specs.push_back({s, app::AdPolicy::Never, sampleTo, 0});
+        for (std::uint32_t s : sampleSeeds) specs.push_back(spec(s, app::AdPolicy::Never, sampleTo));
     const std::vector<Run> all = Play(specs, jobs);
 
     Targets targets;

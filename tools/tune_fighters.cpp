@@ -17,6 +17,9 @@
 //      (or the boss's pace) scaled up or down in steps of 2^(1/6), searching by halving for the
 //      largest scale the heroes still beat. That scale, as the log of the enemy side's strength
 //      (summed health times summed damage per second), is the level's headroom for that run.
+//      An ordinary level is also played from its start with the money of one and of two more
+//      purchases, as earlier losses could have brought: the board then merges otherwise, and the
+//      weakest of the three boards decides the level's headroom.
 //   3. The step: an enemy's factor m changes the log strength of every level it stands on by its
 //      share there, so the change of log m is fitted by least squares to leave every level's first
 //      fight a margin M below its headroom, fights left with less than 0.4 M weighing twenty
@@ -24,7 +27,10 @@
 //      money of a loss does not make up for); no log m moves by more than 0.5 a round. M itself is found by halving so that the fit would lose the aimed share of first
 //      fights (7 % to start with). A boss's pace goes straight into its strength; each boss takes
 //      the pace at which about half its first fights are lost, but never more than its reach past
-//      its easiest headroom, so a first loss is won back soon.
+//      its easiest headroom, so a first loss is won back soon. Within a kind, neighbouring
+//      numbers' factors are held alike unless the fights ask otherwise, and after the step no
+//      number is left stronger (in health or attack) than the next: a number that would be is
+//      brought down to it.
 //      The step is then checked: every ordinary first fight is played again on the stepped
 //      templates; while it would lose more than half as many again as aimed for, or lose a fight
 //      even against enemies two grid steps weaker (a wall), the step is halved (twice at most,
@@ -51,6 +57,7 @@
 
 #include "app/curve.h"
 #include "content/fighter_templates.h"
+#include "gameplay/game_param.h"
 #include "gameplay/level_data.h"
 
 namespace {
@@ -64,6 +71,7 @@ constexpr int kGridMin = -24, kGridMax = 18;
 const double kGridStep = std::log(2.0) / 6;  // in log scale of health and attack
 constexpr double kEdgeWeight = 20, kWallWeight = 400, kWallDeficit = 0.2, kMaxStep = 0.5;
 constexpr double kBossLostShare = 0.55;
+constexpr double kSmooth = 0.1;
 
 int BossTheme(int shownLevel) { return ((shownLevel - 1) / 5) % 12; }
 
@@ -229,9 +237,15 @@ void Assess(Round& r, const Targets& targets, const Targets& late) {
 }
 
 // One level's first fight of one run, and the search for its headroom.
+// The level's fight as the run played it (`played`), or the same level from its start with the
+// money of one or two more purchases, as earlier losses could have brought (the board then
+// merges otherwise; a curve must hold for those boards too).
 struct Probe {
     std::uint32_t seed = 0;
-    app::LevelRecord fight;
+    app::LevelRecord fight;  // the run's first fight at the level
+    StartState start;
+    bool played = false;
+    int group = 0;           // probes of one level of one run share it
     int lo = INT_MIN, hi = INT_MAX;  // grid steps known to be won / lost
     int step = 3;
     int next = 0;
@@ -254,12 +268,32 @@ void Advance(Probe& p) {
     p.step *= 2;
 }
 
+// Level `a` from its start (the board and prices `before`'s fight left) with the money of `extra`
+// more of the purchases the scripted player would make next.
+StartState LevelStart(const app::LevelRecord& before, const app::LevelRecord& a, int extra) {
+    StartState s;
+    s.level = a.level;
+    s.money = a.moneyBefore;
+    s.meleeBought = before.meleeBought;
+    s.rangedBought = before.rangedBought;
+    s.board = before.heroes;
+    GameParam::Melee = a.meleeBought;
+    GameParam::Ranger = a.rangedBought;
+    for (int i = 0; i < extra; ++i) {
+        const std::int64_t melee = GameParam::GetCostMelee(), ranger = GameParam::GetCostRanger();
+        s.money += std::min(melee, ranger);
+        (ranger <= melee ? GameParam::Ranger : GameParam::Melee) += 1;
+    }
+    return s;
+}
+
 // Plays the probes again until each knows its headroom to one grid step.
 void Search(std::vector<Probe>& probes, Grid& grid, int jobs) {
-    for (Probe& p : probes) {
-        (p.fight.won ? p.lo : p.hi) = 0;  // the climb already played step 0
-        Advance(p);
-    }
+    for (Probe& p : probes)
+        if (p.played) {
+            (p.fight.won ? p.lo : p.hi) = 0;  // the climb already played step 0
+            Advance(p);
+        }
     for (;;) {
         std::vector<Probe*> open;
         std::vector<RunSpec> specs;
@@ -268,7 +302,7 @@ void Search(std::vector<Probe>& probes, Grid& grid, int jobs) {
             RunSpec s;
             s.seed = p.seed;
             s.fromState = true;
-            s.start = StateAtFight(p.fight);
+            s.start = p.start;
             s.untilLevel = p.fight.level;
             s.maxAttempts = 1;
             s.contentDir = grid.Dir(p.next);
@@ -306,7 +340,8 @@ double Change(const Point& pt, const std::vector<double>& delta) {
     return c;
 }
 
-std::vector<double> Fit(const std::vector<Point>& points, std::size_t n, double m) {
+std::vector<double> Fit(const std::vector<Point>& points, const std::vector<double>& logFactor, double m) {
+    const std::size_t n = logFactor.size();
     std::vector<double> delta(n, 0), weight(points.size(), 1);
     for (int pass = 0; pass < 10; ++pass) {
         std::vector<std::vector<double>> A(n, std::vector<double>(n, 0));
@@ -323,6 +358,21 @@ std::vector<double> Fit(const std::vector<Point>& points, std::size_t n, double 
         }
         const double lambda = 0.01 * total / static_cast<double>(n) + 1e-9;
         for (std::size_t i = 0; i < n; ++i) A[i][i] += lambda;
+        // Neighbours within a kind keep alike factors unless the fights ask otherwise, so enemy
+        // strength follows the heroes' shape from number to number.
+        const double mu = kSmooth * total / static_cast<double>(n);
+        const std::vector<int>& numbers = FighterContent::EnemyNumbers();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if (numbers[i + 1] != numbers[i] + 1) continue;
+            const std::size_t j = i + 1;
+            const double c = logFactor[i] - logFactor[j];
+            A[i][i] += mu;
+            A[j][j] += mu;
+            A[i][j] -= mu;
+            A[j][i] -= mu;
+            b[i] -= mu * c;
+            b[j] += mu * c;
+        }
         delta = Solve(A, b);
         for (double& d : delta) d = std::clamp(d, -kMaxStep, kMaxStep);
         for (std::size_t k = 0; k < points.size(); ++k) {
@@ -356,9 +406,25 @@ struct Move {
     std::array<double, 12> bossCD{};
 };
 
+// Within a kind no enemy is stronger than the next number's, in health or attack: from the top
+// down, a number that would be is brought down to the next one's statistics.
+void KeepOrder(Tuning& t) {
+    const std::vector<int>& numbers = FighterContent::EnemyNumbers();
+    Tuning plain;
+    for (int n : numbers) plain.enemyFactor[n] = 1;
+    for (std::size_t i = numbers.size() - 1; i-- > 0;) {
+        const int n = numbers[i], up = numbers[i + 1];
+        if (up != n + 1) continue;
+        const auto a = FighterContent::EnemyStatistics(n, plain), b = FighterContent::EnemyStatistics(up, plain);
+        const double ratio = std::min(static_cast<double>(b.hp) / a.hp, static_cast<double>(b.atk) / a.atk);
+        t.enemyFactor[n] = std::min(t.enemyFactor[n], t.enemyFactor[up] * ratio);
+    }
+}
+
 Tuning Apply(const Tuning& t, const Move& move, double fraction) {
     Tuning next = t;
     for (const auto& [num, d] : move.enemy) next.enemyFactor[num] *= std::exp(d * fraction);
+    KeepOrder(next);
     for (std::size_t k = 0; k < 12; ++k) next.bosses[k].attackCD = move.bossCD[k];
     return Shipped(next);
 }
@@ -370,25 +436,32 @@ Move Step(const Tuning& t, const std::vector<Probe>& probes, const Aims& aims) {
     const std::size_t n = numbers.size();
     std::map<int, std::size_t> index;
     for (std::size_t i = 0; i < n; ++i) index[numbers[i]] = i;
-    std::vector<Point> points;
+    std::map<int, Point> byGroup;
     std::map<int, std::vector<double>> boss;
     for (const Probe& p : probes) {
         const double h = Headroom(p, t);
         if (IsBoss(p.fight.level)) {
-            boss[BossTheme(p.fight.level)].push_back(h);
+            if (p.played) boss[BossTheme(p.fight.level)].push_back(h);
             continue;
         }
-        Point pt{std::vector<double>(n, 0), h};
-        for (const auto& [num, d] : Sensitivity(p.fight.level, t)) pt.a[index[num]] = d;
-        points.push_back(std::move(pt));
+        auto [it, fresh] = byGroup.try_emplace(p.group, Point{std::vector<double>(n, 0), h});
+        if (fresh) {
+            for (const auto& [num, d] : Sensitivity(p.fight.level, t)) it->second.a[index[num]] = d;
+        }
+        // The weakest board the level meets decides.
+        it->second.h = std::min(it->second.h, h);
     }
+    std::vector<Point> points;
+    for (auto& [g, pt] : byGroup) points.push_back(std::move(pt));
+    std::vector<double> logFactor(n);
+    for (std::size_t i = 0; i < n; ++i) logFactor[i] = std::log(t.enemyFactor.at(numbers[i]));
     // The margin whose fit would lose the aimed share of first fights, by halving.
     double lo = -1, hi = 4;
     for (int i = 0; i < 24; ++i) {
         const double mid = (lo + hi) / 2;
-        (LostShare(points, Fit(points, n, mid)) > aims.ordinaryLost ? lo : hi) = mid;
+        (LostShare(points, Fit(points, logFactor, mid)) > aims.ordinaryLost ? lo : hi) = mid;
     }
-    const std::vector<double> delta = Fit(points, n, hi);
+    const std::vector<double> delta = Fit(points, logFactor, hi);
     std::cout << "  step: margin " << std::setprecision(3) << hi << ", fights it would lose "
               << 100 * LostShare(points, delta) << " %\n";
     for (std::size_t i = 0; i < n; ++i) move.enemy[numbers[i]] = delta[i];
@@ -418,7 +491,7 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
         RunSpec s;
         s.seed = p.seed;
         s.fromState = true;
-        s.start = StateAtFight(p.fight);
+        s.start = p.start;
         s.untilLevel = p.fight.level;
         s.maxAttempts = 1;
         s.contentDir = grid.Dir(k);
@@ -431,10 +504,17 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
     }
     const std::vector<Run> first = Play(specs, jobs);
     std::vector<RunSpec> again;
-    for (std::size_t i = 0; i < first.size(); ++i)
-        if (first[i].attempts.empty() || !first[i].attempts.front().won) again.push_back(spec(*fights[i], -2));
+    int played = 0, lost = 0;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        const bool won = !first[i].attempts.empty() && first[i].attempts.front().won;
+        if (fights[i]->played) {
+            ++played;
+            lost += !won;
+        }
+        if (!won) again.push_back(spec(*fights[i], -2));
+    }
     Check c;
-    c.lost = fights.empty() ? 0 : double(again.size()) / static_cast<double>(fights.size());
+    c.lost = played ? double(lost) / played : 0;
     for (const Run& r : Play(again, jobs)) c.walls += r.attempts.empty() || !r.attempts.front().won;
     return c;
 }
@@ -560,11 +640,29 @@ int main(int argc, char** argv) {
             else if (streak <= 2) reach = std::min(1.0, reach + 0.1);
         }
         std::vector<Probe> probes;
-        for (std::size_t i = 0; i < r.runs.size(); ++i) {
-            int last = 0;
-            for (const app::LevelRecord& a : r.runs[i].attempts) {
-                if (a.level != last) probes.push_back({r.runs[i].spec.seed, a});
-                last = a.level;
+        int group = 0;
+        for (const Run& run : r.runs) {
+            const auto& attempts = run.attempts;
+            for (std::size_t j = 0; j < attempts.size(); ++j) {
+                const app::LevelRecord& a = attempts[j];
+                if (j > 0 && attempts[j - 1].level == a.level) continue;
+                Probe p;
+                p.seed = run.spec.seed;
+                p.fight = a;
+                p.group = group;
+                p.start = StateAtFight(a);
+                p.played = true;
+                probes.push_back(p);
+                // The same level from its start with more money: ordinary levels past the
+                // tutorial's, up to the targets' last.
+                if (j > 0 && a.level >= 3 && a.level <= levels && !IsBoss(a.level))
+                    for (int extra = 1; extra <= 2; ++extra) {
+                        Probe v = p;
+                        v.played = false;
+                        v.start = LevelStart(attempts[j - 1], a, extra);
+                        probes.push_back(v);
+                    }
+                ++group;
             }
         }
         Search(probes, grid, jobs);
@@ -595,7 +693,7 @@ int main(int argc, char** argv) {
         tuning = next;
     }
     std::error_code ec;
-    fs::remove_all(scratch, ec);
+    if (!std::getenv("TUNE_KEEP")) fs::remove_all(scratch, ec);
 
     std::cout << "\nbest round: " << best.failing << " of " << best.runs.size() << " runs missing a target\n"
               << BandTable(best.runs, 1, levels, 10) << "\n" << TargetReport(best.runs, targets);

@@ -1,0 +1,62 @@
+// The climb as the scripted player meets it from a fresh folder, in-process: a seed gives one
+// game every time and another seed another, and the first levels of the shipped curve meet the
+// targets the whole curve is tuned to.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "app/curve.h"
+#include "engine/core/world.h"
+#include "engine/store/prefs.h"
+
+namespace app {
+// Readable failures: a level's line, not its bytes.
+void PrintTo(const LevelRecord& r, std::ostream* os) {
+    *os << "level " << r.level << (r.won ? " WIN" : " LOSE") << " money " << r.moneyBefore << "->" << r.moneyAfter
+        << " heroes left " << r.heroHealthLeft << " enemies left " << r.enemyHealthLeft << " in " << r.fightSeconds << " s";
+}
+}  // namespace app
+
+namespace {
+
+using namespace app::curve;
+
+class CurveRun : public ::testing::Test {
+protected:
+    void SetUp() override { engine::World::Reset(); }
+    void TearDown() override {
+        engine::World::Reset();
+        engine::PlayerPrefs::Close();
+    }
+    static RunSpec Spec(std::uint32_t seed, int untilLevel) {
+        RunSpec s;
+        s.seed = seed;
+        s.untilLevel = untilLevel;
+        return s;
+    }
+};
+
+TEST_F(CurveRun, ASeedPlaysTheSameGameEveryTimeAndAnotherSeedAnotherGame) {
+    const std::vector<app::curve::Run> runs = Play({Spec(1, 8), Spec(1, 8), Spec(7, 8)}, 1);
+    ASSERT_EQ(runs.size(), 3u);
+    for (const app::curve::Run& r : runs) {
+        ASSERT_EQ(r.code, 0) << r.error;
+        ASSERT_GE(r.attempts.size(), 8u);
+    }
+    EXPECT_EQ(runs[0].attempts, runs[1].attempts);
+    // The faces reseed the generator from the local time, which starts where the seed says: the
+    // fights' rolls differ, and with them how the fights end.
+    EXPECT_NE(runs[0].attempts, runs[2].attempts);
+}
+
+TEST_F(CurveRun, TheFirstTwentyLevelsMeetTheTargets) {
+    const std::vector<app::curve::Run> runs = Play({Spec(1, 20)}, 1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].code, 0) << runs[0].error;
+    Targets t;
+    t.to = 20;
+    const Summary s = Summarize(runs[0], t);
+    EXPECT_TRUE(Misses(s, t).empty()) << TargetReport(runs, t) << LevelTable(runs[0], 1, 20);
+}
+
+}  // namespace
