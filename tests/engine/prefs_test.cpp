@@ -250,6 +250,25 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsBadFileTest,
                                            BadFileCase{"DamagedPages", DamagedPages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefsTest, OnlyTheNewestFiveBadFilesAreKeptWithTheirJournals) {
+    fs::create_directories(file_.parent_path());
+    for (int run = 1; run <= 7; ++run) {
+        PlayerPrefs::Close();
+        Garbage(file_);
+        WriteFile(fs::path(file_) += "-wal", "journal " + std::to_string(run));
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+    }
+    PlayerPrefs::Close();
+    for (int n = 1; n <= 7; ++n) {
+        const fs::path aside = fs::path(file_) += ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(fs::exists(aside), n > 2) << n;
+        EXPECT_EQ(fs::exists(fs::path(aside) += "-wal"), n > 2) << n;
+        if (n > 2) {
+            EXPECT_EQ(ReadFile(fs::path(aside) += "-wal"), "journal " + std::to_string(n));
+        }
+    }
+}
+
 TEST_F(PrefsTest, UnreachableFileFallsBackToMemoryAndReportsIt) {
     fs::create_directories(dir_);
     const fs::path notAFolder = dir_ / "plain-file";
