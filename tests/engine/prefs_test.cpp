@@ -11,6 +11,7 @@
 
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,19 +34,10 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetStatics();
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("prefs_test_" + std::to_string(getpid()) + "_" + name);
-        fs::remove_all(dir_);
-        file_ = dir_ / "nested" / "prefs.db";
     }
-    void TearDown() override {
-        engine::ResetStatics();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-    fs::path file_;
+    void TearDown() override { engine::ResetStatics(); }
+    testing_support::TempDir dir_{"cellbound_prefs_store"};
+    fs::path file_ = dir_ / "nested" / "prefs.db";
 };
 
 TEST_F(PrefsTest, InMemoryBeforeOpenAndAfterReset) {

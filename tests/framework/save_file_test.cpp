@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -16,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "framework/register.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -78,12 +77,6 @@ protected:
         WorldTest::SetUp();
         Tavo::RegisterFrameworkTypes();
         previousDataPath_ = engine::Application::persistentDataPath();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::temp_directory_path() / ("cellbound_save_" + std::to_string(::getpid())) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
         device().logType = LogType::Info | LogType::Error;
     }
@@ -91,14 +84,13 @@ protected:
         Tavo::File::SetBeforeReplaceHookForTests(nullptr);
         WorldTest::TearDown();
         engine::Application::SetPersistentDataPath(previousDataPath_);
-        fs::remove_all(dir_);
     }
     static Device& device() { return *Device::instance(); }
     fs::path file(std::string_view name) const { return dir_ / std::string(name); }
     fs::path audioFile() const { return file("(Tavo.Audio+Data).qv"); }
     fs::path loaderFile() const { return file("(Loader+Data).qv"); }
 
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_save"};
     fs::path previousDataPath_;
     engine::LogCapture log_;
 };

@@ -20,6 +20,7 @@
 #include "services/messages.h"
 #include "services/net_manager.h"
 #include "services/remote_config.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace fs = std::filesystem;
@@ -36,18 +37,13 @@ protected:
         WorldTest::SetUp();
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
-        dir_ = fs::temp_directory_path() / ("cellbound_telemetry_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        fs::remove_all(dir_);
         engine::Application::SetPersistentDataPath({});
     }
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_telemetry"};
 };
 
 // The JSON of the last "sent" log frame: the third blue warning.

@@ -26,6 +26,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::string string() const { return path_.string(); }
     operator const std::filesystem::path&() const { return path_; }  // NOLINT: stands for its path
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
