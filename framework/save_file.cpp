@@ -105,17 +105,17 @@ std::string FewNames(const std::vector<std::string>& names) {
     return text;
 }
 
-// The record keeps its defaults where the file's values could not be taken, and the next save
-// would write over them: a copy of the file is kept first.
+// The record holds defaults (or converted values) where the file's values could not be taken,
+// and the next save writes over them: a copy of the file is kept first.
 void KeepCopyOfUnread(const std::string& path, const std::vector<std::string>& unread) {
     std::string kept;
     try {
-        kept = "kept a copy as '" + engine::files::KeepCopy(path).string() + "'";
+        kept = "so a copy was kept as '" + engine::files::KeepCopy(path).string() + "'";
     } catch (const std::filesystem::filesystem_error& e) {
-        kept = std::string("no copy could be kept: ") + e.what();
+        kept = std::string("and no copy could be kept: ") + e.what();
     }
     engine::Log::Warning("The save file '" + path + "' holds values that cannot be read as stored (" + FewNames(unread) +
-                         "); they keep their defaults and " + kept);
+                         "); the next save will not keep them, " + kept);
 }
 
 constexpr std::string_view kUnreadable = "Can't deserialize, file format not found.\nAttemping create another file. \n";
