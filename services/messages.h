@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -6,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/json_codec.h"
@@ -128,6 +131,14 @@ public:
     virtual std::string GetEvent() const = 0;
 };
 
+// A field of a client message with its value, as the important-message queue file keeps it:
+// texts may be absent (null).
+using MessageFieldValue = std::variant<bool, int32_t, int64_t, std::optional<std::string>, std::map<std::string, std::string>>;
+struct MessageField {
+    std::string name;
+    MessageFieldValue value;
+};
+
 // A message from the client. Its content is captured when it is made.
 class CSMessage : public IMessage {
 public:
@@ -137,9 +148,27 @@ public:
     virtual std::string FullName() const = 0;
     virtual engine::Json ToJsonObject() const = 0;
     virtual bool IsInitSession() const { return false; }
+    // A copy of the same class.
+    virtual std::shared_ptr<CSMessage> Clone() const = 0;
+    // The fields with their values: the class's own first, then the inherited clientTime.
+    virtual std::vector<MessageField> Fields() const = 0;
+    // Reads a message object into the fields; throws std::invalid_argument when a value does
+    // not fit its field.
+    virtual void Read(const engine::Json& object) = 0;
     void Send(bool isImportant = false) const;
     ENGINE_FIELDS(clientTime)
 };
+
+namespace MessageJson {
+struct FieldCollector {
+    std::vector<MessageField>& out;
+    template <class T>
+    void operator()(const char* name, T& field) {
+        if constexpr (std::is_same_v<T, std::string>) out.push_back({name, std::optional<std::string>(field)});
+        else out.push_back({name, MessageFieldValue(field)});
+    }
+};
+}  // namespace MessageJson
 
 template <class Derived>
 class CSMessageOf : public CSMessage {
@@ -148,25 +177,24 @@ public:
         Derived copy = static_cast<const Derived&>(*this);
         return MessageJson::Write(copy);
     }
-};
-
-// A message of any class as it was stored (the important-message queue file).
-class StoredMessage final : public CSMessage {
-public:
-    StoredMessage(std::string fullName, std::string event, engine::Json body)
-        : fullName_(std::move(fullName)), event_(std::move(event)), body_(std::move(body)) {}
-    static std::shared_ptr<StoredMessage> Of(const CSMessage& m) {
-        return std::make_shared<StoredMessage>(m.FullName(), m.GetEvent(), m.ToJsonObject());
+    std::shared_ptr<CSMessage> Clone() const override { return std::make_shared<Derived>(static_cast<const Derived&>(*this)); }
+    std::vector<MessageField> Fields() const override {
+        Derived copy = static_cast<const Derived&>(*this);
+        std::vector<MessageField> fields;
+        MessageJson::FieldCollector all{fields};
+        copy.Reflect(all);
+        std::vector<MessageField> inherited;
+        MessageJson::FieldCollector base{inherited};
+        copy.CSMessage::Reflect(base);
+        // The binary serialiser lists a class's own fields before those it inherits.
+        std::rotate(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(inherited.size()), fields.end());
+        return fields;
     }
-    std::string GetEvent() const override { return event_; }
-    std::string FullName() const override { return fullName_; }
-    engine::Json ToJsonObject() const override { return body_; }
-    bool IsInitSession() const override { return fullName_ == "UlmNet.CSInitSession"; }
-
-private:
-    std::string fullName_;
-    std::string event_;
-    engine::Json body_;
+    void Read(const engine::Json& object) override {
+        if (!object.is_object()) throw std::invalid_argument("the message is not a JSON object");
+        MessageJson::Reader r{object};
+        static_cast<Derived&>(*this).Reflect(r);
+    }
 };
 
 class CSInitSession final : public CSMessageOf<CSInitSession> {
@@ -429,6 +457,13 @@ struct ServerMessageType {
     std::unique_ptr<SCMessage> (*create)();
 };
 const std::vector<ServerMessageType>& ServerMessageTypes();
+
+// Every client message class, by its full name (the important-message queue file names them).
+struct ClientMessageType {
+    std::string fullName;
+    std::shared_ptr<CSMessage> (*create)();
+};
+const std::vector<ClientMessageType>& ClientMessageTypes();
 
 }  // namespace UlmNet
 

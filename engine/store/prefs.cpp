@@ -12,6 +12,7 @@
 
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
+#include "engine/platform/files.h"
 
 namespace engine {
 
@@ -253,42 +254,16 @@ Attempt TryOpenFile(const fs::path& file) {
     return a;
 }
 
-const char* const kSideFiles[] = {"", "-wal", "-shm", "-journal"};
-
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-bool AnyExists(const fs::path& base) {
-    for (const char* side : kSideFiles) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(WithSuffix(base, side), ec))) return true;
-    }
-    return false;
-}
-
-// Moves the file and its SQLite side files to "<name>.corrupt-<n>" (the first n with no such
-// files yet). Returns the new main name, or nothing with the reason when a move failed.
+// Moves the file and its SQLite side files aside (engine::files::KeepAside). Returns the new
+// main name, or nothing with the reason when a move failed.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = WithSuffix(file, ".corrupt-" + std::to_string(n));
-        if (!AnyExists(target)) break;
+    try {
+        return files::KeepAside(file, {"-wal", "-shm", "-journal"});
+    } catch (const fs::filesystem_error& e) {
+        // A side file left behind could be replayed into the fresh store: stop here.
+        reason = std::string("cannot move it aside: ") + e.what();
+        return std::nullopt;
     }
-    for (const char* side : kSideFiles) {
-        const fs::path from = WithSuffix(file, side);
-        std::error_code ec;
-        if (*side != '\0' && !fs::exists(fs::symlink_status(from, ec))) continue;
-        fs::rename(from, WithSuffix(target, side), ec);
-        if (ec) {
-            // A side file left behind could be replayed into the fresh store: stop here.
-            reason = "cannot move '" + from.string() + "': " + ec.message();
-            return std::nullopt;
-        }
-    }
-    return target;
 }
 
 std::optional<std::string> Text(sqlite3_stmt* stmt, int column) {

@@ -1,7 +1,6 @@
 // The command line and the off-screen run of the real game, in-process.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -69,22 +69,16 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
 
 class ScreenshotRun : public ::testing::Test {
 protected:
-    fs::path dir;
+    testing_support::TempDir dir{"cellbound_shot"};
     void SetUp() override {
         engine::World::Reset();
-        dir = fs::temp_directory_path() / ("cellbound_shot_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         try {
             app::SdlRenderer::CreateOffscreen(4, 4);
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
         }
     }
-    void TearDown() override {
-        engine::World::Reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine::World::Reset(); }
 };
 
 TEST_F(ScreenshotRun, WritesAPngOfTheAskedSizeFromTheGameplayScene) {

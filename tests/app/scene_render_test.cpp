@@ -1,7 +1,6 @@
 // The scene drawn for real, off-screen: every check reads a pixel where the camera projects a
 // known point, so a wrong projection, order, colour or pose shows as a wrong pixel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "support/render_scene.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -199,7 +199,7 @@ TEST_F(SceneRender, SpritesLinesAndParticlesShowInFrontOfTheBoard) {
     bar->transform()->setLocalScale({1.6f, 0.25f, 1});
     bar->AddComponent<SpriteRenderer>()->color = Color::green();
     // A drawn sprite by path: a red circle, so its rect's corner stays uncovered.
-    const auto dir = std::filesystem::temp_directory_path() / ("cellbound_sprites_" + std::to_string(::getpid()));
+    const testing_support::TempDir dir("cellbound_sprites");
     std::filesystem::create_directories(dir / "Sprites");
     std::ofstream(dir / "Sprites" / "Dot.json") << R"({"shape": "circle", "fill": "#ff0000"})";
     Resources::SetRoot(dir);
@@ -235,7 +235,6 @@ TEST_F(SceneRender, SpritesLinesAndParticlesShowInFrontOfTheBoard) {
     EXPECT_TRUE(IsHue(AtWorld((a + b) * 0.5f), Hue::Cyan));
     EXPECT_GT(CountHue(sparksGo->transform()->position(), 25, Hue::PaleCyan), 10);
     Resources::SetRoot(CELLBOUND_CONTENT_DIR "/resources");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneRender, InterfaceCanvasesDrawOverTheScene) {

@@ -2,9 +2,10 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -87,8 +88,8 @@ TEST_F(SdlRendererTest, RichTextDrawsEachRunInItsColourInsideItsBox) {
 TEST_F(SdlRendererTest, SavesAPngThatReadsBack) {
     r->Clear(Color(0, 0, 1, 1));
     r->FillRect(Rect(0, 0, 40, 60), Color(1, 0.5f, 0, 1));
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("cellbound_shot_" + std::to_string(getpid()) + ".png");
+    const testing_support::TempDir dir("cellbound_shot");
+    const std::filesystem::path path = dir / "shot.png";
     std::string error;
     ASSERT_TRUE(r->SavePng(path.string(), &error)) << error;
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
@@ -105,7 +106,6 @@ TEST_F(SdlRendererTest, SavesAPngThatReadsBack) {
     EXPECT_EQ(px(10, 30), Color32(255, 128, 0, 255));
     EXPECT_EQ(px(70, 30), Color32(0, 0, 255, 255));
     SDL_FreeSurface(rgba);
-    std::filesystem::remove(path);
 
     EXPECT_FALSE(r->SavePng("/nonexistent-dir/x.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);

@@ -11,6 +11,7 @@
 
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,19 +34,10 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetStatics();
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("prefs_test_" + std::to_string(getpid()) + "_" + name);
-        fs::remove_all(dir_);
-        file_ = dir_ / "nested" / "prefs.db";
     }
-    void TearDown() override {
-        engine::ResetStatics();
-        fs::remove_all(dir_);
-    }
-    fs::path dir_;
-    fs::path file_;
+    void TearDown() override { engine::ResetStatics(); }
+    testing_support::TempDir dir_{"cellbound_prefs_store"};
+    fs::path file_ = dir_ / "nested" / "prefs.db";
 };
 
 TEST_F(PrefsTest, InMemoryBeforeOpenAndAfterReset) {
@@ -249,6 +241,25 @@ INSTANTIATE_TEST_SUITE_P(Files, PrefsBadFileTest,
                          ::testing::Values(BadFileCase{"Garbage", Garbage}, BadFileCase{"ForeignLayout", ForeignLayout},
                                            BadFileCase{"DamagedPages", DamagedPages}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, OnlyTheNewestFiveBadFilesAreKeptWithTheirJournals) {
+    fs::create_directories(file_.parent_path());
+    for (int run = 1; run <= 7; ++run) {
+        PlayerPrefs::Close();
+        Garbage(file_);
+        WriteFile(fs::path(file_) += "-wal", "journal " + std::to_string(run));
+        ASSERT_TRUE(PlayerPrefs::Open(file_));
+    }
+    PlayerPrefs::Close();
+    for (int n = 1; n <= 7; ++n) {
+        const fs::path aside = fs::path(file_) += ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(fs::exists(aside), n > 2) << n;
+        EXPECT_EQ(fs::exists(fs::path(aside) += "-wal"), n > 2) << n;
+        if (n > 2) {
+            EXPECT_EQ(ReadFile(fs::path(aside) += "-wal"), "journal " + std::to_string(n));
+        }
+    }
+}
 
 TEST_F(PrefsTest, UnreachableFileFallsBackToMemoryAndReportsIt) {
     fs::create_directories(dir_);

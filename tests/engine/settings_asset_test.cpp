@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ public:
 
 class SettingsAssetTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellbound_settings_asset_test";
+    testing_support::TempDir dir{"cellbound_settings_asset"};
     void SetUp() override {
         WorldTest::SetUp();
         Types::Register<Spawnable>("Spawnable");
@@ -38,7 +39,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         Resources::SetRoot({});
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -1,6 +1,5 @@
 // The scripted player on the shipped content, in-process: from a fresh data folder it taps
 // through the tutorial and plays on, and a game that never offers a level makes it give up.
-#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>
@@ -15,6 +14,7 @@
 #include "app/game_app.h"
 #include "engine/core/world.h"
 #include "engine/store/prefs.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,16 +22,11 @@ namespace fs = std::filesystem;
 
 class AutoplayRun : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        engine::World::Reset();
-        dir = fs::temp_directory_path() / ("cellbound_autoplay_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-    }
+    testing_support::TempDir dir{"cellbound_autoplay"};
+    void SetUp() override { engine::World::Reset(); }
     void TearDown() override {
         engine::World::Reset();
         engine::PlayerPrefs::Close();
-        fs::remove_all(dir);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/store/prefs.h"
 #include "services/account_manager.h"
 #include "services/net_manager.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -150,9 +151,6 @@ protected:
         if (!fs::exists(kPeerDir / "node_modules" / "socket.io")) GTEST_SKIP() << "tests/peers/node_modules is missing (scripts/bootstrap)";
         engine::World::Reset();
         engine::PlayerPrefs::DeleteAll();
-        dir_ = fs::temp_directory_path() / ("cellbound_peer_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
         auto& s = UlmNet::NetManager::Settings();
         s.reconnectionDelay = 50;
@@ -163,7 +161,6 @@ protected:
         engine::World::Reset();  // closes the client before the peer goes
         peer_.reset();
         engine::Application::SetPersistentDataPath({});
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
     void StartPeer(std::vector<std::string> extra = {}) {
         peer_ = std::make_unique<Peer>();
@@ -182,7 +179,7 @@ protected:
     static bool Online() { return UlmNet::NetManager::Instance().IsOnline(); }
 
     std::string node_;
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_peer"};
     std::unique_ptr<Peer> peer_;
 };
 
