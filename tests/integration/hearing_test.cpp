@@ -221,6 +221,8 @@ struct LevelCase {
     std::vector<Stretch> stretches;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
+
 class LevelSounds : public ShippedGameSounds, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(LevelSounds, EverySoundOfTheLevelIsHeard) {
