@@ -1,7 +1,5 @@
 // The shipped game from its boot scene with the mixer's own output listened to, frame by frame:
 // every sound a level makes reaches the mixer and is heard, and the switches do what they say.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -31,10 +29,10 @@
 #include "flow/settings.h"
 #include "framework/audio.h"
 #include "gameplay/game_param.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Mixer;
 
 constexpr const char* kAudioSaveFile = "(Tavo.Audio+Data).qv";
@@ -81,7 +79,7 @@ struct Hearing {
 
 class ShippedGameSounds : public ::testing::Test {
 protected:
-    fs::path dir;
+    testing_support::TempDir dir{"cellbound_hearing"};
     engine::NullAudioOutput output;
     GameApp app;
     bool started = false;
@@ -89,16 +87,12 @@ protected:
 
     void SetUp() override {
         engine::World::Reset();
-        dir = fs::temp_directory_path() / ("cellbound_hearing_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         engine::AudioSource::SetOutput(&output);
     }
     void TearDown() override {
         Stop();
         engine::AudioSource::SetOutput(nullptr);
         engine::InputFeed::Reset();
-        fs::remove_all(dir);
     }
 
     // Stored progress for the next start, written the way the game stores it.
@@ -110,7 +104,7 @@ protected:
 
     void Start(std::uint32_t seed = 7) {
         AppOptions options;
-        options.dataDir = dir;
+        options.dataDir = dir.path();
         options.mode = RunMode::Headless;
         options.seed = seed;
         ASSERT_TRUE(app.Start(options));
