@@ -18,6 +18,7 @@
 #include "engine/store/prefs.h"
 #include "services/account_manager.h"
 #include "services/net_manager.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -26,20 +27,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path kPeerDir = fs::path(CELLBOUND_CONTENT_DIR).parent_path() / "tests" / "peers";
-
-std::string FindNode() {
-    const char* path = std::getenv("PATH");
-    std::string p = path ? path : "/usr/bin:/usr/local/bin";
-    std::size_t start = 0;
-    while (start <= p.size()) {
-        std::size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
-        fs::path candidate = fs::path(p.substr(start, end - start)) / "node";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return "";
-}
 
 // The Node server as a child process: lines of its standard output collected by a thread,
 // commands written to its standard input.
@@ -146,7 +133,7 @@ private:
 class TelemetryPeerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        node_ = FindNode();
+        node_ = testing_support::FindOnPath("node");
         if (node_.empty()) GTEST_SKIP() << "node is not installed";
         if (!fs::exists(kPeerDir / "node_modules" / "socket.io")) GTEST_SKIP() << "tests/peers/node_modules is missing (scripts/bootstrap)";
         engine::World::Reset();
