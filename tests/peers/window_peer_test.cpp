@@ -318,15 +318,18 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
     // Melee 12 from cell 14 onto the 12 on cell 12.
     ASSERT_NO_FATAL_FAILURE(DragCell(cells[14], cells[12]));
     ASSERT_TRUE(BoardBecomes(kAfterFirst)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
-    const auto merged = GrabUntil(standing(cells, {5, 9, 12}, {14}));
-    ASSERT_TRUE(merged) << "the window does not show the merge";
-    // The hero on cell 12 is another one now.
-    int changed = 0;
-    for (int dy = -30; dy <= 4; ++dy)
-        for (int dx = -10; dx <= 10; ++dx)
-            if (Distance(before->at(cells[12].x + dx, cells[12].y + dy), merged->at(cells[12].x + dx, cells[12].y + dy)) > 90)
-                ++changed;
-    EXPECT_GT(changed, 20);
+    // The hero on cell 12 is another one now; its merge effect and entrance take a few frames, so
+    // wait for the settled look rather than judge the first grab.
+    auto heroChanged = [&](const Grab& g) {
+        int changed = 0;
+        for (int dy = -30; dy <= 4; ++dy)
+            for (int dx = -10; dx <= 10; ++dx)
+                if (Distance(before->at(cells[12].x + dx, cells[12].y + dy), g.at(cells[12].x + dx, cells[12].y + dy)) > 90)
+                    ++changed;
+        return changed > 20;
+    };
+    const auto merged = GrabUntil([&](const Grab& g) { return standing(cells, {5, 9, 12}, {14})(g) && heroChanged(g); });
+    ASSERT_TRUE(merged) << "the window does not show the merged hero on cell 12";
 
     // A smaller window: the game lays itself out again and the pointer still finds the cells.
     ASSERT_TRUE(X({"xdotool", "windowsize", window_, std::to_string(kResizedWidth), std::to_string(kResizedHeight)}).ok());
