@@ -184,6 +184,10 @@ struct Item {
     float groundTop = 0;
     int sequence = 0;  // ties keep the order of creation
     enum class Kind { Polygon, Circle, Line, Sprite, Text } kind = Kind::Polygon;
+    bool mesh = false;  // a face or outline of a mesh; everything else is drawn over it
+    // Sprite and line renderers: their sorting order (see FollowSortingOrder).
+    bool sorted = false;
+    int order = 0;
     std::vector<Vector2> points;
     Color color;
     float size = 0;
@@ -271,6 +275,7 @@ public:
         const bool ground = maxY <= kGroundTop && maxY - minY <= kGroundThickness;
         auto next = [&](float depth) {
             Item it = Next(depth);
+            it.mesh = true;
             it.ground = ground;
             it.groundTop = maxY;
             return it;
@@ -319,6 +324,8 @@ public:
         it.color = sr.color;
         if (const Material* m = sr.sharedMaterial()) it.color = it.color * m->color();
         it.recipe = recipe;
+        it.sorted = true;
+        it.order = sr.sortingOrder;
         items_.push_back(std::move(it));
         ++stats_.sprites;
     }
@@ -408,6 +415,8 @@ public:
             it.points = {p_.ToScreen(seg[0]), p_.ToScreen(seg[1])};
             it.color = Color::Lerp(lr.startColor, lr.endColor, t);
             it.size = std::max(1.0f, Mathf::Lerp(lr.startWidth, lr.endWidth, t) * p_.PixelsPerUnit(depth));
+            it.sorted = true;
+            it.order = lr.sortingOrder;
             items_.push_back(std::move(it));
             ++stats_.lines;
         }
@@ -441,6 +450,7 @@ public:
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         });
+        FollowSortingOrder();
         for (const Item& it : items_) {
             switch (it.kind) {
                 case Item::Kind::Polygon: r.FillPolygon(it.points, it.color); break;
@@ -468,6 +478,26 @@ public:
     }
 
 private:
+    // Engines draw sprites and lines after the solid meshes, by sorting order first and distance
+    // second. Painter's order keeps the distance against meshes; between two meshes, the sprites
+    // and lines of that stretch take the places they hold among themselves by sorting order
+    // (distance order within one order), so a hand drawn over its arrow stays over it.
+    void FollowSortingOrder() {
+        for (std::size_t begin = 0; begin < items_.size();) {
+            std::size_t end = begin;
+            while (end < items_.size() && !items_[end].mesh) ++end;
+            std::vector<std::size_t> slots;
+            for (std::size_t i = begin; i < end; ++i)
+                if (items_[i].sorted) slots.push_back(i);
+            std::vector<Item> run;
+            run.reserve(slots.size());
+            for (std::size_t i : slots) run.push_back(std::move(items_[i]));
+            std::stable_sort(run.begin(), run.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+            for (std::size_t k = 0; k < slots.size(); ++k) items_[slots[k]] = std::move(run[k]);
+            begin = end == begin ? end + 1 : end;
+        }
+    }
+
     // The screen rect of a camera-facing quad of `size` world units times the object's scale,
     // whose `pivot` (fractions, y down) sits where the object is; a negative scale turns it over
     // about the pivot. Its depth goes to depth_; empty when out of view.

@@ -1,6 +1,6 @@
-// World sprites with a size and pivot of their own, and the animated bar, as the scene drawer
-// records them: through an orthographic camera one world unit is a fixed number of pixels, so
-// every rect can be checked exactly.
+// World sprites with a size and pivot of their own, their sorting order, and the animated bar, as
+// the scene drawer records them: through an orthographic camera one world unit is a fixed number
+// of pixels, so every rect can be checked exactly.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_drawer.h"
+#include "support/render_scene.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -115,6 +116,47 @@ TEST_F(WorldBarsDraw, ASpritesSizeAndPivotShapeItsQuadWhateverTheScaleResetTo) {
     EXPECT_NEAR(b.y0, Centre().y, 0.5f);
     EXPECT_NEAR(b.y1, Centre().y + kPpu, 0.5f);
     EXPECT_NEAR((b.x0 + b.x1) / 2, Centre().x, 0.5f);
+}
+
+TEST_F(WorldBarsDraw, SpritesAndLinesFollowTheirSortingOrderButNeverRiseOverANearerMesh) {
+    WriteSprite("Bars/Dot", R"({"shape": "rect", "fill": "#ff0000"})");
+    // A hand over its arrow: the arrow runs from near the camera to far behind the hand, so by
+    // distance alone its middle would be drawn last.
+    auto* hand = GameObject::Create("Hand");
+    hand->transform()->setPosition({0, 0, 2});
+    auto* sprite = hand->AddComponent<SpriteRenderer>();
+    sprite->sprite = "Bars/Dot";
+    sprite->sortingOrder = 20;
+    auto* line = GameObject::Create("Arrow")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, -2, -5}, {0, 2, 5}});
+    line->startColor = line->endColor = Color::cyan();
+    line->sortingOrder = 19;
+    auto drawnBefore = [&](Color first, Color second) {
+        int a = -1, b = -1;
+        for (int i = 0; i < static_cast<int>(rec.commands().size()); ++i) {
+            if (rec.commands()[static_cast<std::size_t>(i)].color == first && a < 0) a = i;
+            if (rec.commands()[static_cast<std::size_t>(i)].color == second) b = i;
+        }
+        return a >= 0 && b >= 0 && a < b;
+    };
+    Draw();
+    EXPECT_TRUE(drawnBefore(Color::cyan(), Color::red()));
+    line->sortingOrder = 21;
+    Draw();
+    EXPECT_TRUE(drawnBefore(Color::red(), Color::cyan()));
+
+    // A box between the camera and the hand still covers it, whatever the hand's order.
+    testing_support::AddBox("Wall", {0, 0, 0}, {1, 1, 0.2f}, Color::green());
+    sprite->sortingOrder = 100;
+    Draw();
+    int handAt = -1, lastFace = -1;
+    for (int i = 0; i < static_cast<int>(rec.commands().size()); ++i) {
+        const auto& c = rec.commands()[static_cast<std::size_t>(i)];
+        if (c.color == Color::red()) handAt = i;
+        if (c.kind == RecordingRenderer::Kind::Polygon) lastFace = i;  // the box's shaded faces
+    }
+    EXPECT_GE(handAt, 0);
+    EXPECT_GT(lastFace, handAt);
 }
 
 class AnimatedBarDraw : public WorldBarsDraw {

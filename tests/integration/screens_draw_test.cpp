@@ -1,5 +1,6 @@
-// What the shipped screens draw, from the boot scene on: the fighters' health bars. The checks read
-// the recorded draw calls; what one object draws is what disappears from them when it is hidden.
+// What the shipped screens draw, from the boot scene on: the fighters' health bars, the boss
+// banner under the summary, the close buttons and the tutorial's hand. Most checks read the
+// recorded draw calls; what one object draws is what disappears from them when it is hidden.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -83,6 +84,12 @@ std::vector<Command> OfColour(const std::vector<Command>& cmds, Color c) {
     for (const Command& cmd : cmds)
         if (cmd.color == c) out.push_back(cmd);
     return out;
+}
+
+// Where the main camera shows a world point, in the drawing's pixels (y down).
+Vector2 Pixel(const Vector3& world) {
+    const Vector3 s = Camera::main()->WorldToScreenPoint(world);
+    return {s.x, static_cast<float>(kH) - s.y};
 }
 
 // Everything the player sees this frame: the world, then the interface.
@@ -199,6 +206,99 @@ TEST_F(ShippedScreens, ABossBarShowsItsSegmentsAndDrainsAfterAHit) {
     const float whole = BoxOf(OfColour(d.segmented, colors.background)).width();
     EXPECT_NEAR(BoxOf(OfColour(d.segmented, colors.fill)).width() / whole, 0.5f, 0.02f);
     EXPECT_GT(BoxOf(OfColour(d.segmented, colors.draining)).width() / whole, 0.3f);
+}
+
+TEST_F(ShippedScreens, EveryCloseButtonShowsACross) {
+    Boot(0, 6, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
+    int buttons = 0;
+    for (GameObject* go : AllSceneObjects()) {
+        if (go->name() != "BtnClose") continue;
+        auto* image = go->GetComponent<Image>();
+        const std::string where = go->transform()->parent()->gameObject()->name() + "/BtnClose";
+        ASSERT_TRUE(image && image->sprite) << where;
+        ++buttons;
+        RecordingRenderer r(200, 200);
+        DrawSprite(r, image->sprite->recipe(), Rect(0, 0, 200, 200));
+        // The strokes (the only four-sided pieces) run corner to corner, never straight across.
+        int strokes = 0;
+        for (const Command& c : r.commands()) {
+            if (c.points.size() != 4) continue;
+            ++strokes;
+            for (std::size_t i = 0; i < 4; ++i) {
+                const Vector2 e = c.points[(i + 1) % 4] - c.points[i];
+                const float deg = std::fmod(std::fabs(std::atan2(e.y, e.x)) * 180 / Mathf::PI, 90.0f);
+                EXPECT_TRUE(deg > 30 && deg < 60) << where << ": an edge at " << deg;
+            }
+        }
+        EXPECT_GE(strokes, 2) << where;
+    }
+    EXPECT_GE(buttons, 3);  // the settings, the collection and the ad
+}
+
+TEST_F(ShippedScreens, TheTutorialHandLeadsWithItsFingertipAlongItsSlide) {
+    Boot(0, 1, "0,0,0,0,0,0,0,0,0,0,0,1,12,0,0");
+    auto* tut = ui->tutorialCanvas->GetComponent<TutorialCanvas>();
+    ASSERT_NE(tut, nullptr);
+    Step(30);
+    GameObject* hand = tut->hand.get();
+    ASSERT_TRUE(hand->activeInHierarchy());
+    const LineRenderer* arrow = tut->arrowRenderer.get();
+    Vector2 slide = Pixel(arrow->GetPosition(1)) - Pixel(arrow->GetPosition(0));
+    ASSERT_GT(slide.magnitude(), 20);
+    slide = slide.normalized();
+    const std::vector<Command> with = Record();
+    hand->SetActive(false);
+    const std::vector<Command> drawn = Minus(with, Record());
+    hand->SetActive(true);
+    ASSERT_FALSE(drawn.empty());
+    // Measured along the slide from the hand's position: nothing of it ahead, all of it behind.
+    const Vector2 at = Pixel(hand->transform()->position());
+    float ahead = -1e9f, behind = 1e9f;
+    for (const Command& c : drawn)
+        for (const Vector2& p : c.points) {
+            const float along = Vector2::Dot(p - at, slide);
+            ahead = std::max(ahead, along);
+            behind = std::min(behind, along);
+        }
+    EXPECT_LT(ahead, 2.0f);
+    EXPECT_LT(behind, -20.0f);
+}
+
+// The banner of a boss level stays up behind the summary; none of it may show through.
+TEST_F(ShippedScreens, TheBossBannerDoesNotShowThroughTheSummary) {
+    try {
+        app::SdlRenderer::CreateOffscreen(4, 4);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    Boot(4, 6, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
+    Transform* banner = ui->bossFight.get();
+    ASSERT_TRUE(StepUntil([&] { return banner->gameObject()->activeSelf(); }, 3));
+    // Pixels that change when the banner is hidden.
+    auto shows = [&] {
+        auto picture = [&] {
+            auto p = app::SdlRenderer::CreateOffscreen(kW, kH);
+            DrawScene(*p);
+            DrawCanvases(*p);
+            return p;
+        };
+        const auto with = picture();
+        banner->gameObject()->SetActive(false);
+        const auto without = picture();
+        banner->gameObject()->SetActive(true);
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) n += !(with->ReadPixel(x, y) == without->ReadPixel(x, y));
+        return n;
+    };
+    EXPECT_GT(shows(), 1000) << "the banner is seen while preparing";
+
+    ui->OnStartFightClick();
+    SumupCanvasController* sumup = ui->sumupCanvas.get();
+    ASSERT_TRUE(StepUntil([&] { return sumup->gameObject()->activeSelf(); }, 120));
+    Advance(3.2);  // the wheel's next button is up
+    ASSERT_TRUE(banner->gameObject()->activeSelf());
+    EXPECT_EQ(shows(), 0);
 }
 
 }  // namespace
