@@ -1,8 +1,6 @@
 // World sprites with a size and pivot of their own, their sorting order, and the animated bar, as
 // the scene drawer records them: through an orthographic camera one world unit is a fixed number
 // of pixels, so every rect can be checked exactly.
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scene_drawer.h"
 #include "support/render_scene.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -34,8 +33,7 @@ struct Box {
 
 class WorldBarsDraw : public testing_support::WorldTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("cellbound_world_bars_" + std::to_string(::getpid()));
+    testing_support::TempDir dir{"cellbound_world_sprites"};
     RecordingRenderer rec{kW, kH};
 
     void SetUp() override {
@@ -48,11 +46,10 @@ protected:
         c->setOrthographic(true);
         c->setOrthographicSize(5);
         std::filesystem::create_directories(dir / "Bars");
-        Resources::SetRoot(dir);
+        Resources::SetRoot(dir.path());
     }
     void TearDown() override {
         Resources::SetRoot(CELLBOUND_CONTENT_DIR "/resources");
-        std::filesystem::remove_all(dir);
         WorldTest::TearDown();
     }
     void WriteSprite(const std::string& path, const std::string& json) {
