@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/gallery.h"
 #include "app/scripted_input.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -42,7 +43,7 @@ int HeroesOnBoard(const MergeController& board) {
 
 class Player {
 public:
-    Player(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    Player(std::ostream& out, std::ostream& err, Gallery* gallery) : out_(out), err_(err), gallery_(gallery) {}
 
     int Play(int levels) {
         for (int n = 0; n < levels; ++n) {
@@ -103,6 +104,11 @@ private:
             if (!ok || !Tap(ok->gameObject())) return;
         }
         WaitFor([card] { return !card || !card->activeSelf(); }, "the hero card to close");
+    }
+
+    // Lets the gallery picture what has just appeared before the player acts on it.
+    void Settle() {
+        if (gallery_) gallery_->Settle();
     }
 
     void DragCells(int from, int to) {
@@ -177,6 +183,7 @@ private:
     bool Prepare() {
         while (!OutOfTime()) {
             if (!ui_ || !board_) return Fail("the gameplay scene went away during the preparation");
+            Settle();
             DismissPopups();
             if (GameParam::gameState != PREPARING) return true;
             if (auto* tut = ui_->tutorialCanvas ? ui_->tutorialCanvas->GetComponent<TutorialCanvas>() : nullptr;
@@ -189,11 +196,14 @@ private:
                 StepFrames();
                 continue;
             }
-            if (Buy(*prep)) continue;
-            int a = -1, b = -1;
-            if (FindMerge(a, b)) {
-                DragCells(a, b);
-                continue;
+            if (gallery_) gallery_->TourPreparation();
+            if (!gallery_ || !gallery_->FightAtOnce()) {
+                if (Buy(*prep)) continue;
+                int a = -1, b = -1;
+                if (FindMerge(a, b)) {
+                    DragCells(a, b);
+                    continue;
+                }
             }
             engine::Transform* fight = prep->transform()->Find("BtnFight");
             if (fight && Tap(fight->gameObject())) return true;
@@ -219,12 +229,18 @@ private:
             return Shown(button);
         };
         if (!WaitFor(pick, "the summary's next button")) return false;
+        Settle();
+        if (gallery_ && button == sumup->btnNext.get()) {
+            if (gallery_->TourSummary(*sumup)) return true;
+            if (!WaitFor(pick, "the summary's next button")) return false;
+        }
         Tap(button);
         return true;
     }
 
     std::ostream& out_;
     std::ostream& err_;
+    Gallery* gallery_;
     engine::Ref<UIController> ui_;
     engine::Ref<MergeController> board_;
     std::int64_t levelStart_ = 0;
@@ -232,8 +248,8 @@ private:
 
 }  // namespace
 
-int Autoplay(int levels, std::ostream& out, std::ostream& err) {
-    Player player(out, err);
+int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery) {
+    Player player(out, err, gallery);
     return player.Play(levels);
 }
 

@@ -5,6 +5,8 @@
 
 namespace app {
 
+class Gallery;
+
 // Game time a level may take, from its preparation to the next one, before the run gives up.
 inline constexpr double kLevelTimeLimit = 180.0;
 
@@ -12,7 +14,8 @@ inline constexpr double kLevelTimeLimit = 180.0;
 // equal heroes until none is left, fights, and moves on past the summary (the claim is skipped);
 // the first-run tutorial is tapped through as it asks. Prints "level L: WIN|LOSE money M heroes
 // H" to `out` once the next level is ready. Returns 0 when all were played, 1 (with the reason on
-// `err`) when a level did not end in time or the player found nothing to do.
-int Autoplay(int levels, std::ostream& out, std::ostream& err);
+// `err`) when a level did not end in time or the player found nothing to do. With a gallery, the
+// player lets it picture each screen before acting and takes the detours it asks for.
+int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery = nullptr);
 
 }  // namespace app

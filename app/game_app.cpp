@@ -24,6 +24,7 @@ std::string UsageText() {
     return "usage: cellbound [options]\n"
            "  --headless          run without a window (no display needed)\n"
            "  --autoplay N        play N levels headless with a scripted player, one line per level\n"
+           "  --shots DIR         with --autoplay: save a PNG of every screen the run reaches in DIR\n"
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          window (or screenshot) size in pixels (default: 540x960)\n"
            "  --screenshot FILE   run off-screen (no display needed) and save the last frame as a PNG;\n"
@@ -56,6 +57,15 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 return nullptr;
             }
             return &args[++i];
+        };
+        // A value that names a file or folder to write: never empty.
+        auto path = [&](const char* what) -> const std::string* {
+            const std::string* v = value(what);
+            if (v && v->empty()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return v;
         };
         long long n = 0;
         if (a == "--help" || a == "-h") {
@@ -93,14 +103,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (a == "--screenshot") {
-            const std::string* v = value("a file name");
+            const std::string* v = path("a file name");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
             o.screenshot = *v;
             o.mode = RunMode::Screenshot;
+        } else if (a == "--shots") {
+            const std::string* v = path("a folder");
+            if (!v) return std::nullopt;
+            o.shots = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -126,6 +136,9 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         o.mode = RunMode::Autoplay;
+    } else if (!o.shots.empty()) {
+        error = "--shots needs --autoplay: the pictures are of a scripted run";
+        return std::nullopt;
     }
     return o;
 }

@@ -23,6 +23,7 @@ struct AppOptions {
     int width = 540, height = 960;  // the window's size, or the picture's
     std::filesystem::path screenshot;
     int autoplay = 0;  // levels the scripted player plays
+    std::filesystem::path shots;  // with autoplay: where the gallery of the run's screens goes
 
     static constexpr int kScreenshotFrames = 60;
 };

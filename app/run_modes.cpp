@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/gallery.h"
 #include "app/game_app.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
@@ -60,8 +61,27 @@ int RunHeadless(GameApp& app, const AppOptions& options) {
 }
 
 int RunAutoplay(GameApp& app, const AppOptions& options) {
+    std::unique_ptr<app::Gallery> gallery;
+    if (!options.shots.empty()) {
+        try {
+            gallery = std::make_unique<app::Gallery>(app, options.shots, options.width, options.height);
+        } catch (const std::exception& e) {
+            std::cerr << "cellbound: cannot take pictures: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (!app.Start(options)) return FailStart(app);
-    const int code = app::Autoplay(options.autoplay, std::cout, std::cerr);
+    int code = app::Autoplay(options.autoplay, std::cout, std::cerr, gallery.get());
+    if (gallery) {
+        std::cout << "cellbound: " << gallery->pictures() << " pictures in " << options.shots.string() << "\n";
+        for (const std::string& name : gallery->missing())
+            std::cout << "cellbound: the run never reached the screen \"" << name << "\"\n";
+        if (!gallery->ok()) {
+            std::cerr << "cellbound: " << gallery->error() << "\n";
+            code = 1;
+        }
+        gallery.reset();
+    }
     app.Stop();
     return code;
 }

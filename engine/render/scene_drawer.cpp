@@ -15,6 +15,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/resources.h"
 #include "engine/core/application.h"
+#include "engine/healthbar/health_bar.h"
 #include "engine/log/log.h"
 #include "engine/math/matrix.h"
 #include "engine/render/camera.h"
@@ -115,6 +116,8 @@ const Vector3 kLight = Vector3(-0.35f, 1.0f, -0.55f).normalized();
 constexpr float kAmbient = 0.42f;
 // Sprites and effects sit in front of a mesh at the same depth (bars over bodies, sparks on hits).
 constexpr float kOverlayBias = 0.3f;
+// The narrowest segment of an animated bar that is drawn with separators, in pixels.
+constexpr float kMinSegmentPx = 3;
 // A mesh no thicker than kGroundThickness whose top is at most kGroundTop is a floor piece
 // (board cells, map ground).
 constexpr float kGroundTop = 0.05f;
@@ -181,6 +184,10 @@ struct Item {
     float groundTop = 0;
     int sequence = 0;  // ties keep the order of creation
     enum class Kind { Polygon, Circle, Line, Sprite, Text } kind = Kind::Polygon;
+    bool mesh = false;  // a face or outline of a mesh; everything else is drawn over it
+    // Sprite and line renderers: their sorting order (see FollowSortingOrder).
+    bool sorted = false;
+    int order = 0;
     std::vector<Vector2> points;
     Color color;
     float size = 0;
@@ -268,6 +275,7 @@ public:
         const bool ground = maxY <= kGroundTop && maxY - minY <= kGroundThickness;
         auto next = [&](float depth) {
             Item it = Next(depth);
+            it.mesh = true;
             it.ground = ground;
             it.groundTop = maxY;
             return it;
@@ -307,22 +315,65 @@ public:
     void Sprite(const SpriteRenderer& sr) {
         if (sr.color.a <= 0) return;
         const Transform* t = sr.transform();
-        const Vector3 v = p_.ToView(t->position());
-        const float depth = Projector::DepthOf(v);
-        if (!p_.Visible(depth)) return;
-        const Vector3 scale = t->lossyScale();
-        const float ppu = p_.PixelsPerUnit(depth);
-        const float w = std::abs(scale.x) * ppu, h = std::abs(scale.y) * ppu;
-        if (w < 0.5f || h < 0.5f) return;
-        const Vector2 c = p_.ToScreen(v);
-        Item it = Next(depth - kOverlayBias);
+        const SpriteRecipe* recipe = sr.sprite.empty() ? nullptr : LoadSpriteRecipe(sr.sprite);
+        const Rect rect = Facing(t, recipe ? recipe->size : Vector2(1, 1), recipe ? recipe->pivot : Vector2(0.5f, 0.5f));
+        if (rect.width < 0.5f || rect.height < 0.5f) return;
+        Item it = Next(depth_ - kOverlayBias);
         it.kind = Item::Kind::Sprite;
-        it.rect = Rect(c.x - w / 2, c.y - h / 2, w, h);
+        it.rect = rect;
         it.color = sr.color;
         if (const Material* m = sr.sharedMaterial()) it.color = it.color * m->color();
-        it.recipe = sr.sprite.empty() ? nullptr : LoadSpriteRecipe(sr.sprite);
+        it.recipe = recipe;
+        it.sorted = true;
+        it.order = sr.sortingOrder;
         items_.push_back(std::move(it));
         ++stats_.sprites;
+    }
+
+    // An animated bar facing the camera: background, the settled fill, the part catching up, the
+    // separators between segments and the label, in that order at one depth.
+    void Bar(const AnimatedBar& bar) {
+        const Rect r = Facing(bar.transform(), bar.size, {0.5f, 0.5f});
+        if (r.width < 1 || r.height < 0.5f) return;
+        const float depth = depth_ - kOverlayBias;
+        auto rect = [&](float from, float to, Color c) {
+            if (to <= from || c.a <= 0) return;
+            Item it = Next(depth);
+            it.kind = Item::Kind::Sprite;
+            it.rect = Rect(r.x + r.width * from, r.y, r.width * (to - from), r.height);
+            it.color = c;
+            items_.push_back(std::move(it));
+        };
+        const BarColorSet& colors = bar.colors;
+        const float shown = Mathf::Clamp01(bar.shownFill()), target = Mathf::Clamp01(bar.targetFill());
+        rect(0, 1, colors.background);
+        rect(0, std::min(shown, target), colors.fill);
+        rect(std::min(shown, target), std::max(shown, target), bar.filling() ? colors.filling : colors.draining);
+        const int segments = bar.quantity() ? bar.quantity()->segments() : 1;
+        // Separators closer than a few pixels would only darken the bar.
+        if (segments > 1 && r.width / static_cast<float>(segments) >= kMinSegmentPx && colors.separator.a > 0) {
+            const float width = std::max(1.0f, r.height * 0.15f);
+            for (int k = 1; k < segments; ++k) {
+                const float x = r.x + r.width * static_cast<float>(k) / static_cast<float>(segments);
+                Item it = Next(depth);
+                it.kind = Item::Kind::Line;
+                it.points = {{x, r.y}, {x, r.yMax()}};
+                it.color = colors.separator;
+                it.size = width;
+                items_.push_back(std::move(it));
+            }
+        }
+        if (const std::string label = bar.labelText(); !label.empty() && r.height * 0.8f >= 3) {
+            Item it = Next(depth);
+            it.kind = Item::Kind::Text;
+            it.points = {r.center()};
+            it.size = r.height * 0.8f;
+            it.color = Color::white();
+            it.text = label;
+            it.richText = false;
+            items_.push_back(std::move(it));
+        }
+        ++stats_.bars;
     }
 
     // World text faces the camera; its height is 0.05 world units per font-size point.
@@ -364,6 +415,8 @@ public:
             it.points = {p_.ToScreen(seg[0]), p_.ToScreen(seg[1])};
             it.color = Color::Lerp(lr.startColor, lr.endColor, t);
             it.size = std::max(1.0f, Mathf::Lerp(lr.startWidth, lr.endWidth, t) * p_.PixelsPerUnit(depth));
+            it.sorted = true;
+            it.order = lr.sortingOrder;
             items_.push_back(std::move(it));
             ++stats_.lines;
         }
@@ -397,6 +450,7 @@ public:
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.sequence < b.sequence;
         });
+        FollowSortingOrder();
         for (const Item& it : items_) {
             switch (it.kind) {
                 case Item::Kind::Polygon: r.FillPolygon(it.points, it.color); break;
@@ -424,6 +478,42 @@ public:
     }
 
 private:
+    // Engines draw sprites and lines after the solid meshes, by sorting order first and distance
+    // second. Painter's order keeps the distance against meshes; between two meshes, the sprites
+    // and lines of that stretch take the places they hold among themselves by sorting order
+    // (distance order within one order), so a hand drawn over its arrow stays over it.
+    void FollowSortingOrder() {
+        for (std::size_t begin = 0; begin < items_.size();) {
+            std::size_t end = begin;
+            while (end < items_.size() && !items_[end].mesh) ++end;
+            std::vector<std::size_t> slots;
+            for (std::size_t i = begin; i < end; ++i)
+                if (items_[i].sorted) slots.push_back(i);
+            std::vector<Item> run;
+            run.reserve(slots.size());
+            for (std::size_t i : slots) run.push_back(std::move(items_[i]));
+            std::stable_sort(run.begin(), run.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+            for (std::size_t k = 0; k < slots.size(); ++k) items_[slots[k]] = std::move(run[k]);
+            begin = end == begin ? end + 1 : end;
+        }
+    }
+
+    // The screen rect of a camera-facing quad of `size` world units times the object's scale,
+    // whose `pivot` (fractions, y down) sits where the object is; a negative scale turns it over
+    // about the pivot. Its depth goes to depth_; empty when out of view.
+    Rect Facing(const Transform* t, Vector2 size, Vector2 pivot) {
+        const Vector3 v = p_.ToView(t->position());
+        depth_ = Projector::DepthOf(v);
+        if (!p_.Visible(depth_)) return {};
+        const Vector3 scale = t->lossyScale();
+        const float ppu = p_.PixelsPerUnit(depth_);
+        const float w = scale.x * size.x * ppu, h = scale.y * size.y * ppu;
+        const Vector2 at = p_.ToScreen(v);
+        const float left = at.x - pivot.x * w, top = at.y - pivot.y * h;
+        return Rect::MinMaxRect(std::min(left, left + w), std::min(top, top + h), std::max(left, left + w),
+                                std::max(top, top + h));
+    }
+
     Item Next(float depth) {
         Item it;
         it.depth = depth;
@@ -458,6 +548,7 @@ private:
     SceneDrawStats& stats_;
     std::vector<Item> items_;
     int sequence_ = 0;
+    float depth_ = 0;  // of the last quad placed by Facing
 };
 
 bool Drawable(const GameObject* go) { return go->activeInHierarchy() && !go->destroyRequested(); }
@@ -550,6 +641,8 @@ SceneDrawStats DrawScene(Renderer& r) {
             if (ps->enabled()) c.Particles(*ps);
         for (const TextMesh* tm : go->GetComponents<TextMesh>())
             if (tm->enabled()) c.Text(*tm);
+        for (const AnimatedBar* bar : go->GetComponents<AnimatedBar>())
+            if (bar->enabled()) c.Bar(*bar);
     }
     c.Draw(r);
     return stats;

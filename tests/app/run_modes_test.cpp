@@ -54,11 +54,17 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
         EXPECT_EQ(o->autoplay, 3);
     }
 
+    o = Parse({"--autoplay", "4", "--shots", "gallery"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, RunMode::Autoplay);
+    EXPECT_EQ(o->shots, "gallery");
+
     const std::vector<std::string> bad[] = {
         {"--size"}, {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x"}, {"--size", "x960"},
         {"--size", "-5x10"}, {"--size", "540x960x2"}, {"--size", "99999x10"}, {"--screenshot"},
         {"--screenshot", ""}, {"--autoplay"}, {"--autoplay", "0"}, {"--autoplay", "two"},
         {"--autoplay", "2", "--frames", "10"}, {"--screenshot", "a.png", "--autoplay", "2"},
+        {"--shots", "gallery"}, {"--autoplay", "2", "--shots"}, {"--autoplay", "2", "--shots", ""},
     };
     for (const auto& args : bad) {
         error.clear();
