@@ -31,10 +31,11 @@ std::string OwnerName(const Animator& a) { return a.gameObject() ? a.gameObject(
 void Animator::UpdateAll() {
     auto& list = Animators();
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Animator>& a) { return !a; }), list.end());
-    const std::vector<Ref<Animator>> snapshot = list;  // events may create or destroy animators
     const float dt = Time::deltaTime();
-    for (const Ref<Animator>& a : snapshot) {
-        Animator* animator = a.get();
+    // By index: events may create animators (they wait for the next frame) or destroy them.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Animator* animator = list[i].get();
         if (!animator || animator->destroyRequested() || !animator->isActiveAndEnabled()) continue;
         World::Guard("Animator", animator, [animator, dt] { animator->Advance(dt); });
     }

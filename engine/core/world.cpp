@@ -26,6 +26,7 @@ struct State {
     std::vector<Behaviour*> unstarted, fixedUpdate, update, lateUpdate, pause, quit;
     std::uint64_t registered = 0;
     int passDepth = 0;
+    bool forgotten = false;  // some list holds nulls
     std::vector<Object*> destroyQueue;
     struct Delayed {
         Ref<Object> target;
@@ -137,12 +138,17 @@ void ForEachList(F&& f) {
 void ForgetDestroyedBehaviours() {
     ForEachList([](std::vector<Behaviour*>& list) {
         for (auto& b : list)
-            if (b && b->destroyRequested()) b = nullptr;
+            if (b && b->destroyRequested()) {
+                b = nullptr;
+                S().forgotten = true;
+            }
     });
 }
 
 void DropForgottenBehaviours() {
-    if (S().passDepth > 0) return;
+    auto& s = S();
+    if (!s.forgotten || s.passDepth > 0) return;
+    s.forgotten = false;
     ForEachList([](std::vector<Behaviour*>& list) { std::erase(list, static_cast<Behaviour*>(nullptr)); });
 }
 }  // namespace
@@ -298,7 +304,10 @@ struct PassScope {
     PassScope& operator=(const PassScope&) = delete;
 };
 
-bool Callable(const Behaviour* b) { return b && !b->destroyRequested() && b->isActiveAndEnabled(); }
+// Only behaviours of scene objects are registered, so each has its object and none is a template's.
+bool Callable(const Behaviour* b) {
+    return b && !b->destroyRequested() && b->enabled() && b->gameObject()->activeInHierarchy();
+}
 
 // Visits the behaviours of one list that are active and enabled when their turn comes. Those
 // registered during the pass wait for the next one.
