@@ -151,6 +151,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list) {
+    if (list.empty()) return false;
     const bool fromAnyState = &list == &anyState;
     for (const AnimatorTransition& t : list) {
         if (!Holds(t)) continue;
@@ -230,8 +231,10 @@ void Animator::Advance(float deltaTime) {
         const float from = stateTime_;
         const bool includeFrom = fresh_;
         fresh_ = false;
-        const int next = s.loop || s.next.empty() ? -1 : Find(s.next);
-        if (next >= 0 && from + remaining >= s.length - kReached) {
+        // The pass's end first: most frames fall inside it and need not look the next state up.
+        const bool passEnds = !s.loop && !s.next.empty() && from + remaining >= s.length - kReached;
+        const int next = passEnds ? Find(s.next) : -1;
+        if (next >= 0) {
             const float rest = std::max(0.0f, from + remaining - std::max(from, s.length));
             stateTime_ = std::max(from, s.length);
             if (!FireEvents(from, stateTime_, includeFrom)) return;
