@@ -18,7 +18,6 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Behaviour;
 
 // The frame loop's callbacks that a behaviour type may define; the loop visits a behaviour only
 // in the passes for those its type defines.
