@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,14 @@ public:
     static void ProcessDestroyQueue();
 
     // Runs `fn` as an engine callback: an exception is logged and the frame goes on.
-    static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
+    template <class F>
+    static void Guard(const char* what, const Component* c, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(what, c, e);
+        }
+    }
 
     // Build and copy hierarchies (templates, scenes, Instantiate).
     struct BuildOptions {
@@ -66,7 +74,11 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    static void ReportException(const char* what, const Component* c, const std::exception& e);
     static void RegisterBehaviour(Behaviour* b);
+    static void StartIfDue(Behaviour* b);
+    static void FixedUpdatePass();
+    static void DropStarted();
     static void CallAwakeEnable(Behaviour* b);
     static void CallDisable(Behaviour* b);
     static void Activate(GameObject* go);
