@@ -97,7 +97,7 @@ std::shared_ptr<CSMessage> ReadMessage(const nrbf::Graph& graph, const nrbf::Val
 
 // The form written before: a string root holding [{"type", "event", "message"}, ...].
 std::deque<std::shared_ptr<CSMessage>> ReadEarlierForm(const std::string& text) {
-    const auto array = engine::Json::parse(text, nullptr, false);
+    const auto array = engine::TryParseJson(text);
     if (!array.is_array()) throw std::runtime_error("not a stored message queue");
     std::deque<std::shared_ptr<CSMessage>> out;
     for (const auto& e : array) {

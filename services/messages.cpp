@@ -122,6 +122,14 @@ const std::vector<ClientMessageType>& ClientMessageTypes() {
     return types;
 }
 
+std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray) {
+    const engine::Json array = engine::ParseJson(rawArray);
+    if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
+    std::unique_ptr<SCMessage> message = type.create();
+    message->Read(array[1]);
+    return message;
+}
+
 }  // namespace UlmNet
 
 void SCForceClose::OnData() { engine::Application::Quit(); }

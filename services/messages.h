@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -18,8 +19,9 @@
 namespace UlmNet {
 
 // Reading and writing of message objects: the engine's plain-object JSON, plus absent texts
-// (null) and raw JSON values. Reading is strict: a value of the wrong type throws
-// std::invalid_argument, so a message that does not fit is never applied.
+// (null) and raw JSON values. Reading is strict: a value of the wrong type, or a number that its
+// field cannot hold exactly, throws std::invalid_argument, so a message that does not fit is
+// never applied.
 namespace MessageJson {
 
 template <class T>
@@ -65,7 +67,7 @@ engine::Json Write(T& v) {
 }
 
 [[noreturn]] inline void Mismatch(const char* name, const engine::Json& j) {
-    throw std::invalid_argument(std::string("field \"") + name + "\" cannot hold " + j.dump());
+    throw std::invalid_argument(std::string("field \"") + name + "\" cannot hold " + engine::DescribeJson(j));
 }
 
 template <class T>
@@ -84,21 +86,13 @@ void Read(const char* name, const engine::Json& j, T& v) {
         if (!j.is_boolean()) Mismatch(name, j);
         v = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) {
-            const auto wide = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>()) : static_cast<long double>(j.get<int64_t>());
-            if (wide < static_cast<long double>(std::numeric_limits<T>::min()) || wide > static_cast<long double>(std::numeric_limits<T>::max()))
-                Mismatch(name, j);
-            v = static_cast<T>(wide);
-        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
-                   j.get<double>() >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                   j.get<double>() <= static_cast<double>(std::numeric_limits<T>::max())) {
-            v = static_cast<T>(j.get<double>());
-        } else {
-            Mismatch(name, j);
-        }
+        const auto n = engine::JsonInteger<T>(j);
+        if (!n) Mismatch(name, j);
+        v = *n;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) Mismatch(name, j);
-        v = static_cast<T>(j.get<double>());
+        const auto f = engine::JsonFloat<T>(j);
+        if (!f) Mismatch(name, j);
+        v = *f;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) return;
         if (j.is_string()) v = j.get<std::string>();
@@ -457,6 +451,10 @@ struct ServerMessageType {
     std::unique_ptr<SCMessage> (*create)();
 };
 const std::vector<ServerMessageType>& ServerMessageTypes();
+// A fresh message of `type` read from the raw text of its event's JSON array (the argument after
+// the name). Throws std::invalid_argument, with a short message, when there is no argument or
+// the text or the argument cannot be read.
+std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray);
 
 // Every client message class, by its full name (the important-message queue file names them).
 struct ClientMessageType {

@@ -117,10 +117,7 @@ void NetManager::LoadEvents() {
 void NetManager::OnServerEvent(const ServerMessageType& type, const std::string& rawArray) {
     std::unique_ptr<SCMessage> message;
     try {
-        const engine::Json array = engine::Json::parse(rawArray);
-        if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
-        message = type.create();
-        message->Read(array[1]);
+        message = ReadServerEvent(type, rawArray);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string(kReceived) + "Ignored " + type.event + ": " + e.what() + kEnd);
         return;

@@ -75,9 +75,10 @@ bool Resources::ReadJson(std::string_view path, Json& out) {
     std::string text;
     auto file = Root() / (std::string(path) + ".json");
     if (!ReadFile(file, text)) return false;
-    out = Json::parse(text, nullptr, false, true);
+    std::string why;
+    out = TryParseJson(text, &why, {.allowComments = true});
     if (out.is_discarded()) {
-        Log::Error("Malformed JSON in resource \"" + std::string(path) + "\" (" + file.string() + ")");
+        Log::Error("Malformed JSON in resource \"" + std::string(path) + "\" (" + file.string() + "): " + why);
         return false;
     }
     return true;

@@ -235,6 +235,36 @@ TEST_F(SaveFileTest, SaveNeverWritesThroughAPlantedLink) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(file("(Loader+Data).qv.tmp"))));
 }
 
+// Nesting deeper than any record is refused before anything recursive sees it: the file is
+// unreadable, kept aside whole and replaced by the default.
+TEST_F(SaveFileTest, DeeplyNestedFileIsUnreadable) {
+    const std::string deep = R"({"enableMusic":false,"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    WriteText(audioFile(), deep);
+    const AudioData& audio = AudioData::instance();
+    EXPECT_TRUE(audio.enableMusic);
+    EXPECT_EQ(ReadText(audioFile()), kAudioDefault);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "JSON nested deeper than 64 levels"));
+    std::size_t keptWhole = 0;
+    for (const std::string& name : Listing(dir_))
+        if (ReadText(file(name)) == deep) ++keptWhole;
+    EXPECT_EQ(keptWhole, 1u);
+}
+
+// Large objects are read in linear time (bench/); here: whole and by the rule for a repeated key.
+TEST_F(SaveFileTest, FileWithManyKeysIsReadWhole) {
+    constexpr int kKeys = 200000;
+    std::string text = R"({"ints":{)";
+    for (int i = 0; i < kKeys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k5":-1}})";
+    WriteText(file("(Tavo.PlayerPrefs).qv"), text);
+    const PrefsRecord& prefs = PrefsRecord::instance();
+    EXPECT_EQ(prefs.ints.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(prefs.ints.at("k0"), 0);
+    EXPECT_EQ(prefs.ints.at("k5"), -1);
+    EXPECT_EQ(prefs.ints.at("k199999"), 199999);
+    EXPECT_EQ(ReadText(file("(Tavo.PlayerPrefs).qv")), text);  // read, not replaced
+}
+
 TEST_F(SaveFileTest, UnreadablePlainFileIsKeptAsideAndReplacedByTheDefault) {
     WriteText(audioFile(), "enableMusic = false");
     WriteText(file("(Tavo.Audio+Data).qv.corrupt-1"), "an older casualty");

@@ -222,6 +222,30 @@ TEST_F(TelemetryPeerTest, NothingButTheSessionStartLeavesBeforeTheAnswer) {
     EXPECT_TRUE(UlmNet::NetManager::Instance().queueImportantMessage.empty());
 }
 
+// Frames nested far deeper than any message end their handlers before OnData, and the client
+// carries on: the next answer is applied as usual.
+TEST_F(TelemetryPeerTest, DeeplyNestedServerFramesAreRefusedAndTheClientCarriesOn) {
+    StartPeer({"--no-answer"});
+    UlmNet::NetManager::Instance().Start(peer_->url());
+    ASSERT_TRUE(PumpUntil([] { return UlmNet::NetManager::Instance().manager->IsOpen(); }));
+    ASSERT_TRUE(peer_->WaitLine("event cs_init_session", 5s));
+    engine::LogCapture log;
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    peer_->Command(R"(frame 2["sc_init_session",{"code":)" + nested(200000) + "}]");
+    peer_->Command(R"(frame 2["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" + nested(50000) +
+                   "}}]");
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("Ignored sc_") >= 2; }));
+    for (const auto& line : log.lines()) {
+        if (line.text.find("Ignored sc_") == std::string::npos) continue;
+        EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
+    }
+    EXPECT_FALSE(Online());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("morvane_sc_remote_config"));
+    peer_->Command(R"(emit sc_init_session {"code":9})");
+    ASSERT_TRUE(PumpUntil(Online));
+    EXPECT_EQ(UlmNet::AccountManager::Instance().Code(), 9);
+}
+
 TEST_F(TelemetryPeerTest, ReconnectsAfterTheServerDropsTheConnection) {
     StartPeer();
     engine::LogCapture log;

@@ -174,6 +174,104 @@ TEST_F(TelemetryTest, ServerMessagesOfTheWrongShapeAreRefused) {
     EXPECT_EQ(ok.code, 57);
 }
 
+namespace {
+std::string NestedArrays(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
+struct CountAndRate {
+    int count = 1;
+    float rate = 1;
+    ENGINE_FIELDS(count, rate)
+};
+
+const UlmNet::ServerMessageType& TypeOf(const std::string& event) {
+    for (const auto& t : UlmNet::ServerMessageTypes())
+        if (t.event == event) return t;
+    throw std::logic_error("no server message " + event);
+}
+}  // namespace
+
+// An argument that cannot be read ends the handler before OnData. Deep nesting must not reach
+// anything recursive (copying a raw field, writing the error text), and the reason stays short
+// whatever the frame held.
+TEST_F(TelemetryTest, ServerEventsThatCannotBeReadAreRefusedWithAShortReason) {
+    const std::string huge(900 * 1024, '7');
+    struct Case {
+        const char* event;
+        std::string frame;
+    } cases[] = {
+        {"sc_init_session", R"(["sc_init_session",{"code":)" + NestedArrays(200000) + "}]"},
+        {"sc_remote_config",
+         R"(["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" + NestedArrays(50000) + "}}]"},
+        {"sc_init_session", R"(["sc_init_session",{"code":")" + huge + R"("}])"},
+        {"sc_client_config", R"(["sc_client_config",{"logAd":[)" + huge + "]}]"},
+        {"sc_ad_log", R"(["sc_ad_log",{"sessionId":{"a":")" + huge + R"("}}])"},
+        {"sc_init_session", R"(["sc_init_session",{"code":1})"},
+        {"sc_init_session", R"(["sc_init_session"])"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        try {
+            UlmNet::ReadServerEvent(TypeOf(c.event), c.frame);
+        } catch (const std::invalid_argument& e) {
+            reason = e.what();
+        }
+        EXPECT_FALSE(reason.empty()) << c.frame.substr(0, 60);
+        EXPECT_LE(reason.size(), 200u) << reason.substr(0, 300);
+    }
+    // Within the limit a raw field is carried whole.
+    const auto ok = UlmNet::ReadServerEvent(
+        TypeOf("sc_remote_config"), R"(["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" +
+                                        NestedArrays(60) + "}}]");
+    EXPECT_EQ(static_cast<UlmNet::SCRemoteConfig&>(*ok).mapKeyValue["d"].dump(), NestedArrays(60));
+}
+
+// A number that its field cannot hold is a type mismatch: the message is not applied and
+// nothing is stored (a float out of range would be stored as null, an integer one is undefined).
+TEST_F(TelemetryTest, NumbersOutOfAFieldsRangeAreATypeMismatch) {
+    const char* initSession[] = {
+        R"({"code":1e300})",       R"({"code":4294967297})",
+        R"({"code":-2147483649})", R"({"timeServer":9223372036854775808.0})",
+        R"({"timeServer":1e19})",  R"({"timeServer":18446744073709551615})",
+        R"({"status":-1e300})",
+    };
+    for (const char* text : initSession) {
+        UlmNet::SCInitSession m;
+        EXPECT_THROW(m.Read(Json::parse(text)), std::invalid_argument) << text;
+    }
+    UlmNet::SCInitSession edges;
+    edges.Read(Json::parse(R"({"code":-2147483648,"timeServer":-9223372036854775808.0,"status":2147483647})"));
+    EXPECT_EQ(edges.code, std::numeric_limits<int>::min());
+    EXPECT_EQ(edges.timeServer, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(edges.status, std::numeric_limits<int>::max());
+
+    UlmNet::SCRemoteConfig record;
+    EXPECT_THROW(record.Read(Json::parse(R"({"remoteConfigData":{"coinUpdateLevelBase":1e300}})")), std::invalid_argument);
+    for (const char* value : {"1e300", "-1e39", R"("1e300")", R"("NaN")", R"("inf")", R"("-Infinity")"}) {
+        PlayerPrefs::DeleteAll();
+        engine::ResetStatics();
+        UlmNet::SCRemoteConfig m;
+        m.Read(Json::parse(std::string(R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":)") + value +
+                           "}}"));
+        EXPECT_THROW(m.OnData(), std::invalid_argument) << value;
+        EXPECT_FALSE(PlayerPrefs::HasKey("morvane_sc_remote_config")) << value;
+    }
+    for (const char* w : {R"({"count":4294967297})", R"({"count":"4294967297"})", R"({"count":"99999999999999999999"})",
+                          R"({"count":1e300})", R"({"rate":1e39})", R"({"rate":"1e39"})", R"({"rate":"nan"})"}) {
+        CountAndRate r;
+        EXPECT_THROW(UlmNet::DictionaryUtils::Decode(r, Json::parse(w)), std::invalid_argument) << w;
+    }
+}
+
+TEST_F(TelemetryTest, StoredRemoteConfigThatCannotBeReadIsReplacedByTheDefault) {
+    for (const std::string& stored : {std::string(R"({"coinUpdateLevelBase":1e300})"), std::string(R"({"coinUpdateLevelBase":"2"})"),
+                                      R"({"coinUpdateLevelBase":)" + NestedArrays(100000) + "}", std::string("[1]")}) {
+        engine::ResetStatics();
+        PlayerPrefs::SetString("morvane_sc_remote_config", stored);
+        EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 0.0f) << stored.substr(0, 40);
+        EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), R"({"coinUpdateLevelBase":0.0})") << stored.substr(0, 40);
+    }
+}
+
 TEST_F(TelemetryTest, ServerMessageRegistryCoversEveryClass) {
     std::vector<std::string> events;
     for (const auto& t : UlmNet::ServerMessageTypes()) events.push_back(t.event);
