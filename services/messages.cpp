@@ -123,9 +123,10 @@ const std::vector<ClientMessageType>& ClientMessageTypes() {
 }
 
 std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray) {
+    std::unique_ptr<SCMessage> message = type.create();
+    if (!message->ReadsArgument()) return message;
     const engine::Json array = engine::ParseJson(rawArray);
     if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
-    std::unique_ptr<SCMessage> message = type.create();
     message->Read(array[1]);
     return message;
 }

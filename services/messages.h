@@ -337,6 +337,8 @@ public:
     virtual std::string ToString() const { return FullName() + ": " + message.value_or(""); }
     virtual std::string FullName() const = 0;
     virtual void OnData() = 0;
+    // False for a message that acts whatever it carries: its argument is not read at all.
+    virtual bool ReadsArgument() const { return true; }
     // Throws std::invalid_argument when a value does not fit its field.
     virtual void Read(const engine::Json& object) = 0;
     virtual engine::Json ToJsonObject() const = 0;
@@ -453,7 +455,8 @@ struct ServerMessageType {
 const std::vector<ServerMessageType>& ServerMessageTypes();
 // A fresh message of `type` read from the raw text of its event's JSON array (the argument after
 // the name). Throws std::invalid_argument, with a short message, when there is no argument or
-// the text or the argument cannot be read.
+// the text or the argument cannot be read. A message that does not read its argument is made
+// whatever the text holds.
 std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray);
 
 // Every client message class, by its full name (the important-message queue file names them).
@@ -483,6 +486,7 @@ class SCForceClose final : public UlmNet::SCMessageOf<SCForceClose> {
 public:
     std::string GetEvent() const override { return "sc_force_close"; }
     std::string FullName() const override { return "SCForceClose"; }
+    bool ReadsArgument() const override { return false; }
     void OnData() override;
     ENGINE_NO_FIELDS(UlmNet::SCMessage)
 };

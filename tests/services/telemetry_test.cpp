@@ -281,6 +281,16 @@ TEST_F(TelemetryTest, ServerMessageRegistryCoversEveryClass) {
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+// "sc_force_close" quits whatever it carries: nothing of its argument is read.
+TEST_F(TelemetryTest, ForceCloseIsMadeWhateverItsArgument) {
+    for (const std::string& frame : {std::string(R"(["sc_force_close"])"), std::string(R"(["sc_force_close",{"status":"x"}])"),
+                                     R"(["sc_force_close",{"message":)" + NestedArrays(200000) + "}]", std::string("not json")}) {
+        const auto m = UlmNet::ReadServerEvent(TypeOf("sc_force_close"), frame);
+        ASSERT_TRUE(m) << frame.substr(0, 40);
+        EXPECT_EQ(m->FullName(), "SCForceClose");
+    }
+}
+
 TEST_F(TelemetryTest, RemoteConfigMapWinsOverTheRecord) {
     struct Case {
         const char* message;
