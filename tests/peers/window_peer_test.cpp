@@ -257,18 +257,33 @@ protected:
     }
 
     // Press on one cell, slide over a few steps to the other, let go; frames pass in between.
-    void DragCell(Point from, Point to) {
+    // `pace` stretches the pauses: on a loaded machine (the sanitizer build above all) a frame can
+    // outlast a pause, and a press and release seen in one frame are a tap, not a drag.
+    void DragCell(Point from, Point to, int pace = 1) {
+        const std::string shortPause = std::to_string(0.1 * pace), longPause = std::to_string(0.2 * pace);
         std::vector<std::string> a = {"xdotool", "mousemove", "--window", window_, std::to_string(from.x),
-                                      std::to_string(from.y), "sleep", "0.2", "mousedown", "1", "sleep", "0.2"};
+                                      std::to_string(from.y), "sleep", longPause, "mousedown", "1", "sleep", longPause};
         for (int i = 1; i <= 5; ++i) {
             const int x = from.x + (to.x - from.x) * i / 5, y = from.y + (to.y - from.y) * i / 5;
             for (const std::string& s : {std::string("mousemove"), std::string("--window"), window_, std::to_string(x),
-                                         std::to_string(y), std::string("sleep"), std::string("0.1")})
+                                         std::to_string(y), std::string("sleep"), shortPause})
                 a.push_back(s);
         }
-        for (const char* s : {"sleep", "0.2", "mouseup", "1"}) a.push_back(s);
+        for (const std::string& s : {std::string("sleep"), longPause, std::string("mouseup"), std::string("1")}) a.push_back(s);
         const auto r = X(a);
         ASSERT_TRUE(r.ok()) << r.output;
+    }
+
+    // Drags until the stored board becomes `board`, slower each time the drag was too quick for
+    // the game's frames to see it (the board is then unchanged).
+    bool DragStores(Point from, Point to, const std::string& board) {
+        const std::string before = StoredBoard(dir_ / "data" / "prefs.db");
+        for (int pace : {1, 3, 8}) {
+            DragCell(from, to, pace);
+            if (BoardBecomes(board, 8s)) return true;
+            if (StoredBoard(dir_ / "data" / "prefs.db") != before) return false;
+        }
+        return false;
     }
 
     bool BoardBecomes(const std::string& board, std::chrono::milliseconds limit = 15s) {
@@ -316,8 +331,7 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
     ASSERT_TRUE(before) << "the window never showed the stored board\n" << game.Output();
 
     // Melee 12 from cell 14 onto the 12 on cell 12.
-    ASSERT_NO_FATAL_FAILURE(DragCell(cells[14], cells[12]));
-    ASSERT_TRUE(BoardBecomes(kAfterFirst)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    ASSERT_TRUE(DragStores(cells[14], cells[12], kAfterFirst)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
     // The hero on cell 12 is another one now; its merge effect and entrance take a few frames, so
     // wait for the settled look rather than judge the first grab.
     auto heroChanged = [&](const Grab& g) {
@@ -337,8 +351,7 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
         return g.width == kResizedWidth && g.height == kResizedHeight && standing(resized, {5, 9, 12}, {14})(g);
     });
     ASSERT_TRUE(small) << "the resized window does not show the board where the game lays it out";
-    ASSERT_NO_FATAL_FAILURE(DragCell(resized[9], resized[5]));
-    ASSERT_TRUE(BoardBecomes(kAfterSecond)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    ASSERT_TRUE(DragStores(resized[9], resized[5], kAfterSecond)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
     EXPECT_TRUE(GrabUntil(standing(resized, {5, 12}, {9, 14})));
 
     // Closing the window quits: the save files are written again at quit.
