@@ -30,6 +30,7 @@ public:
 
     static void LoadListCharIdx();
     static void SaveListCharIdx();
+    // Prices and the reward saturate at the largest 64-bit value.
     static std::int64_t GetCostMelee();
     static std::int64_t GetCostRanger();
     static std::int64_t GetReward();
@@ -38,6 +39,14 @@ public:
     static std::string GetAtkById(int id);
     static void Haptic();
     static void LightHaptic();
+
+    // A level's place in its group of five (4: the boss level) and its map theme (0 to 11);
+    // both are valid indexes for any int.
+    static int GroupPosition(int level);
+    static int Theme(int level);
+    static bool IsBossLevel(int level) { return GroupPosition(level) == 4; }
+    // Adds one to a level or purchase counter, staying at the largest int.
+    static void CountUp(std::int32_t& counter);
 
     // The stored board as 15 ids, or false when the text is not 15 integers from 0 to 22.
     static bool ParseBoard(const std::string& text, std::vector<std::int32_t>& out);
