@@ -58,7 +58,7 @@ void StartSceneController::Start() {
     constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
     engine::Application::setTargetFrameRate(60);
     engine::Screen::setSleepTimeout(engine::NeverSleep);
-    GameParam::Level = ReadInt("Level", 0, 0, kMost);
+    GameParam::Level = ReadInt("Level", 0, 0, GameParam::kMaxLevel);
     GameParam::Money = ReadMoney("Money", 2);
     GameParam::Melee = ReadInt("Melee", 1, 0, kMost);
     GameParam::Ranger = ReadInt("Ranger", 0, 0, kMost);

@@ -82,7 +82,7 @@ void SumupCanvasController::Show() {
     if (GameParam::gameState == WIN) {
         SetShown(txtBonus, false);
         if (GameParam::IsBossLevel(GameParam::Level)) SetShown(txtBonus, true);
-        GameParam::CountUp(GameParam::Level);
+        GameParam::CountUp(GameParam::Level, GameParam::kMaxLevel);
         engine::PlayerPrefs::SetInt("Level", GameParam::Level);
     } else {
         if (GameParam::IsBossLevel(GameParam::Level)) {

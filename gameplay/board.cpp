@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
@@ -103,10 +102,7 @@ GridCellController* MergeController::cell(int index) const {
 
 MergeController::Stats MergeController::BossStats(int level, int bossId) {
     // In 64 bits and saturated: the formulas outgrow an int long before the level does.
-    const auto base = [](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    };
-    Stats s{base((267 * std::int64_t{level} + 267) / 5), base((40 * std::int64_t{level} + 40) / 5)};
+    Stats s{Mathf::ClampToInt((267 * std::int64_t{level} + 267) / 5), Mathf::ClampToInt((40 * std::int64_t{level} + 40) / 5)};
     struct Mult {
         float a;
         float h;  // 0: keep the base health

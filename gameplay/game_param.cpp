@@ -110,8 +110,8 @@ int GameParam::Theme(int level) {
     return (group % 12 + 12) % 12;
 }
 
-void GameParam::CountUp(std::int32_t& counter) {
-    if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
+void GameParam::CountUp(std::int32_t& counter, std::int32_t most) {
+    if (counter < most) ++counter;
 }
 
 std::int64_t GameParam::GetCostMelee() { return Price(Melee); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     static CSVReader::Grid heroDesc;
 
     static constexpr int kCells = 15;
+    // The last level index the game plays: a won level there is played again. Beyond it the
+    // enemies' statistics, which grow with the level, would come near the range of an int.
+    static constexpr std::int32_t kMaxLevel = 999999;
     static constexpr const char* kBoardKey = "List Char Index";
     static constexpr const char* kDefaultBoard = "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0";
 
@@ -45,8 +49,8 @@ public:
     static int GroupPosition(int level);
     static int Theme(int level);
     static bool IsBossLevel(int level) { return GroupPosition(level) == 4; }
-    // Adds one to a level or purchase counter, staying at the largest int.
-    static void CountUp(std::int32_t& counter);
+    // Adds one to a level or purchase counter, staying at `most`.
+    static void CountUp(std::int32_t& counter, std::int32_t most = std::numeric_limits<std::int32_t>::max());
 
     // The stored board as 15 ids, or false when the text is not 15 integers from 0 to 22.
     static bool ParseBoard(const std::string& text, std::vector<std::int32_t>& out);

@@ -1,5 +1,6 @@
 #include "engine/math/mathf.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engine::Mathf {
@@ -40,6 +41,8 @@ int CeilToInt(float f) { return SaturateToInt(std::ceil(static_cast<double>(f)))
 int TruncateToInt(float f) { return SaturateToInt(static_cast<double>(f)); }
 std::int64_t RoundToInt64(float f) { return std::isfinite(f) ? SaturateToInt64(RoundHalfEven(f)) : SaturateToInt64(f); }
 std::int64_t CeilToInt64(float f) { return SaturateToInt64(std::ceil(static_cast<double>(f))); }
+
+int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
     std::int64_t r = 0;

@@ -53,6 +53,8 @@ int TruncateToInt(float f);  // toward zero, as a cast would, but saturating
 std::int64_t RoundToInt64(float f);  // halves to even
 std::int64_t CeilToInt64(float f);
 
+// A 64-bit whole number held to the int range.
+int ClampToInt(std::int64_t v);
 // Integer arithmetic that stays at the largest or smallest 64-bit value instead of overflowing.
 std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
 std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);

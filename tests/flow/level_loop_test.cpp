@@ -199,11 +199,13 @@ TEST_F(LevelLoopTest, AnyLevelIndexLoadsItsLevel) {
             }
         }
     }
-    // A win at the largest level keeps it there.
+    // A win at the last level the game plays keeps it there.
+    Restart();
+    LoadScene(kBoard, GameParam::kMaxLevel);
     GameParam::gameState = WIN;
     FindObjectOfType<SumupCanvasController>(true)->Show();
-    EXPECT_EQ(GameParam::Level, kMost);
-    EXPECT_EQ(PlayerPrefs::GetInt("Level", 0), kMost);
+    EXPECT_EQ(GameParam::Level, GameParam::kMaxLevel);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 0), GameParam::kMaxLevel);
 }
 
 TEST_F(LevelLoopTest, TheFightStartsOnlyOnceTheHeldHeroHasReachedItsCell) {

@@ -87,7 +87,9 @@ TEST_F(StartSceneTest, OutOfRangeOrUnreadableCountersFallBackToTheirDefaults) {
     };
     constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
     const Case cases[] = {
-        {"Level", -2, 0},       {"Level", kLeast, 0},  {"Level", std::nullopt, 0}, {"Level", kMost, kMost},
+        {"Level", -2, 0},       {"Level", kLeast, 0},  {"Level", std::nullopt, 0}, {"Level", kMost, 0},
+        {"Level", GameParam::kMaxLevel + 1, 0},        {"Level", GameParam::kMaxLevel, GameParam::kMaxLevel},
+        {"Melee", kMost, kMost},
         {"Melee", -1, 1},       {"Ranger", -5, 0},     {"Ranger", std::nullopt, 0},
         {"Tutorial", 7, 0},     {"Tutorial", -1, 0},   {"Tutorial", kMost, 0},     {"Tutorial", std::nullopt, 0},
         {"Tutorial", 6, 6},

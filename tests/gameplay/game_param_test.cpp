@@ -96,6 +96,10 @@ TEST_F(GameParamTest, LevelIndexesAreValidForAnyIntAndCountersStopAtTheTop) {
     EXPECT_EQ(counter, kMost);
     GameParam::CountUp(counter);
     EXPECT_EQ(counter, kMost);
+    std::int32_t level = GameParam::kMaxLevel - 1;
+    GameParam::CountUp(level, GameParam::kMaxLevel);
+    GameParam::CountUp(level, GameParam::kMaxLevel);
+    EXPECT_EQ(level, GameParam::kMaxLevel);
 }
 
 TEST_F(GameParamTest, BrickColourThemeWrapsAfterTwelveThemes) {
