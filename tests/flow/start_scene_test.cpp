@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "flow/tutorial_canvas.h"
 #include "gameplay/game_param.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -126,9 +126,7 @@ TEST_F(StartSceneTest, OutOfRangeOrUnreadableCountersFallBackToTheirDefaults) {
 
 // Forms that only a file can hold: a value past 32 bits, an unknown type code.
 TEST_F(StartSceneTest, ALevelTheStoreCannotReadIsNamedInAWarning) {
-    const auto dir = std::filesystem::temp_directory_path() / ("cellbound_start_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir dir("cellbound_start_scene");
     for (const char* row : {"('Level', 0, 1099511627776)", "('Level', 7, 3)", "('Level', 2, '12')"}) {
         SCOPED_TRACE(row);
         engine::World::Reset();
@@ -149,7 +147,6 @@ TEST_F(StartSceneTest, ALevelTheStoreCannotReadIsNamedInAWarning) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"Level\""));
         engine::PlayerPrefs::Close();
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartSceneTest, HeroDescriptionsHaveARowForEveryHero) {
