@@ -12,6 +12,7 @@
 #include "engine/render/scene_drawer.h"
 #include "engine/ui/ui_drawer.h"
 #include "engine/store/prefs.h"
+#include "engine/store/storage_health.h"
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cellbound";
@@ -166,8 +167,10 @@ void GameApp::Draw(engine::Renderer& r) {
     engine::DrawCanvases(r);
 }
 
-void GameApp::Stop() {
-    engine::World::ApplicationQuit();
+bool GameApp::Stop() {
+    engine::World::ApplicationQuit();  // save files written, preferences on the disk
+    const bool stored = !engine::StorageHealth::Failed();
     engine::World::Reset();
     engine::PlayerPrefs::Close();
+    return stored;
 }

@@ -82,7 +82,10 @@ int RunAutoplay(GameApp& app, const AppOptions& options) {
         }
         gallery.reset();
     }
-    app.Stop();
+    if (!app.Stop() && code == 0) {
+        std::cerr << "cellbound: the levels were played, but progress could not be stored (see the log above)\n";
+        return 2;
+    }
     return code;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/log/log.h"
 #include "engine/platform/files.h"
+#include "engine/store/storage_health.h"
 #include "framework/helpers.h"
 
 namespace Tavo {
@@ -63,11 +64,16 @@ void ReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> byt
 }
 
 void WriteRecord(const std::filesystem::path& file, const std::string& json, const Device& device) {
-    if (device.encrypt) {
-        const std::vector<uint8_t> bytes = Cryptography::WriteEncryptedForm(json, device.cipher());
-        ReplaceFile(file, bytes);
-    } else {
-        ReplaceFile(file, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+    try {
+        if (device.encrypt) {
+            const std::vector<uint8_t> bytes = Cryptography::WriteEncryptedForm(json, device.cipher());
+            ReplaceFile(file, bytes);
+        } else {
+            ReplaceFile(file, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+        }
+    } catch (const std::exception& e) {
+        engine::StorageHealth::ReportFailure("the save file '" + file.string() + "': " + e.what());
+        throw;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/types.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/store/prefs.h"
 
 namespace engine {
 
@@ -427,15 +428,20 @@ void World::Step(double realDelta) {
     RunDelayedDestroys();
     ProcessDestroyQueue();
     SceneManager::Internal::ProcessPending();
+    // Last of all, so destruction callbacks and a new scene's creation count in this frame too.
+    PlayerPrefs::Commit();
 }
 
 void World::ApplicationPause(bool paused) {
     ForEachBehaviour(S().pause,
                      [paused](Behaviour* b) { World::Guard("OnApplicationPause", b, [=] { b->OnApplicationPause(paused); }); });
+    // A paused application may never come back: what it stored must be on the disk.
+    if (paused) PlayerPrefs::Save();
 }
 
 void World::ApplicationQuit() {
     ForEachBehaviour(S().quit, [](Behaviour* b) { World::Guard("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); }); });
+    PlayerPrefs::Save();
 }
 
 void World::Reset() {

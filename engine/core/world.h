@@ -24,13 +24,14 @@ public:
 // The scene graph and the frame loop. One frame: input, physics steps for the elapsed game time
 // (each: FixedUpdate, physics, routines waiting for it), Start of new behaviours, Update, routines
 // and delayed calls, tweens, animators, LateUpdate, drawing, end-of-frame routines, deferred destruction and
-// scene changes.
+// scene changes, then the frame's preference changes committed together.
 class World {
 public:
     static void Step(double realDelta);
     // Destroys every object (with their callbacks), drops loaded resources, then resets all statics.
     static void Reset();
 
+    // The pause and quit callbacks; after them the preferences are on the disk.
     static void ApplicationPause(bool paused);
     static void ApplicationQuit();
 

@@ -1,10 +1,13 @@
 // The scripted player on the shipped content, in-process: from a fresh data folder it taps
-// through the tutorial and plays on, a gallery run pictures every screen it reaches, and a game
-// that never offers a level makes it give up.
+// through the tutorial and plays on, a gallery run pictures every screen it reaches, a data
+// folder that takes nothing fails the run once its levels are played, and a game that never
+// offers a level makes it give up.
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -17,7 +20,9 @@
 #include "app/game_app.h"
 #include "app/sdl_renderer.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/store/prefs.h"
+#include "support/file_faults.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -146,6 +151,44 @@ TEST_F(AutoplayRun, AGalleryRunPicturesEveryScreenItReachesInOrder) {
                             [](const std::string& s) { return s.rfind("summary-", 0) == 0; }),
               2);
 }
+
+// A data folder that takes nothing: the levels are still played, the player is told once that
+// progress is not being stored, and the run ends with its own exit code.
+class AutoplayStorageRun : public AutoplayRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoplayStorageRun, ProgressThatCannotBeStoredIsSaidOnceAndFailsTheRun) {
+    const bool diskFull = GetParam();
+    fs::create_directories(dir);
+    if (!diskFull) ::chmod(dir.path().c_str(), 0555);
+    std::string error;
+    bool help = false;
+    auto options = ParseArgs({"--autoplay", "2", "--data-dir", dir.string(), "--seed", "3"}, error, help);
+    ASSERT_TRUE(options) << error;
+
+    int code = -1;
+    std::string out;
+    engine::LogCapture log;
+    {
+        testing_support::FilePermissionsApply permissions;
+        if (!diskFull && !permissions.Unwritable(dir)) {
+            ::chmod(dir.path().c_str(), 0755);
+            GTEST_SKIP() << "cannot make a folder that this process cannot write";
+        }
+        std::optional<testing_support::DiskFull> full;
+        if (diskFull) full.emplace();
+        CaptureCout capture;
+        GameApp app;
+        code = RunAutoplay(app, *options);
+        out = capture.text();
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;  // both levels were played
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Progress could not be stored"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, AutoplayStorageRun, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "DiskFull" : "Unwritable"); });
 
 TEST_F(AutoplayRun, AGameThatNeverOffersALevelStopsWithAReason) {
     // No scene at all: the player waits its bounded time for a level, then reports.
