@@ -10,7 +10,7 @@
 namespace {
 
 struct Goal {
-    const char* benchmark;  // the run's name as Google Benchmark prints it
+    const char* benchmark;  // the benchmark's function name and arguments, as "BM_FightFrames/0"
     const char* what;
     const char* counter;  // nullptr: the real time per iteration, in milliseconds
     bool atLeast;         // the figure must reach the goal (else stay at or below it)
@@ -25,8 +25,8 @@ constexpr Goal kGoals[] = {
     {"BM_DrawCrowdedScene", "crowded fight drawn, 540x960", nullptr, false, 4.0, "ms"},
     {"BM_DrawTestScene", "board scene drawn, 540x960", nullptr, false, 1.5, "ms"},
     {"BM_DrawGameScreen", "the real game screen (tutorial, frame 120)", nullptr, false, 4.0, "ms"},
-    {"BM_Autoplay/20/real_time", "scripted play, 20 levels", "game_s_per_wall_s", true, 150, "game-s per wall-s"},
-    {"BM_PrefsSetInt", "a preference set", nullptr, false, 0.03, "ms"},
+    {"BM_Autoplay/20", "scripted play, 20 levels", "game_s_per_wall_s", true, 150, "game-s per wall-s"},
+    {"BM_PrefsSetInt", "a preference set (median)", nullptr, false, 0.03, "ms"},
 };
 
 double ToMilliseconds(double t, benchmark::TimeUnit unit) {
@@ -45,8 +45,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            Figures& f = figures_[r.benchmark_name()];
+            // A repeated benchmark is judged by its median.
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            Figures& f = figures_[key];
             f.ms = ToMilliseconds(r.GetAdjustedRealTime(), r.time_unit);
             for (const auto& [name, counter] : r.counters) f.counters[name] = counter.value;
         }
