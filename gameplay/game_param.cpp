@@ -1,5 +1,6 @@
 #include "gameplay/game_param.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -86,6 +87,11 @@ void GameParam::LoadListCharIdx() {
     if (!ParseBoard(text, cells)) {
         // Written by hand or by another program: start from the default board rather than fail.
         engine::Log::Warning("Stored \"List Char Index\" is not 15 hero ids from 0 to 22; using the default board");
+        ParseBoard(kDefaultBoard, cells);
+    } else if (std::all_of(cells.begin(), cells.end(), [](std::int32_t id) { return id == 0; })) {
+        // Play never empties the board (a merge leaves one hero, nothing sells); an empty one would
+        // leave no hero to move in the tutorial and a fight that can never end.
+        engine::Log::Warning("Stored \"List Char Index\" holds no hero; using the default board");
         ParseBoard(kDefaultBoard, cells);
     }
     for (int i = 0; i < kCells; ++i) {

@@ -76,6 +76,18 @@ TEST_F(StartSceneTest, UnreadableStoredValuesFallBackToTheirDefaults) {
         EXPECT_TRUE(log.Contains(key)) << key;
 }
 
+// Play never empties the board; an empty stored one would leave nothing to move or fight with.
+TEST_F(StartSceneTest, AStoredBoardWithoutHeroesFallsBackToTheDefault) {
+    engine::PlayerPrefs::SetString("List Char Index", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameplayScene");
+    std::vector<std::int32_t> expected(15, 0);
+    expected[12] = 12;
+    EXPECT_EQ(GameParam::ListCharIdx, expected);
+    EXPECT_TRUE(log.Contains("\"List Char Index\" holds no hero"));
+}
+
 // Stored counters outside their range, or not ints at all, are bad stored values: the key's
 // default with a warning naming it, and the gameplay scene is reached. The tutorial step is read
 // by the screens as they go, so a bad one is replaced in the store too.
