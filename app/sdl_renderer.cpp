@@ -1,6 +1,5 @@
 #include "app/sdl_renderer.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -222,24 +221,31 @@ engine::Color32 SdlRenderer::ReadPixel(int x, int y) const {
     return {px[0], px[1], px[2], px[3]};
 }
 
-bool SdlRenderer::SavePng(const std::string& path, std::string* error) const {
+RgbaImage SdlRenderer::ReadPixels() const {
+    RgbaImage image;
     const int w = width(), h = height();
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) *error = why;
-        return false;
-    };
-    if (w <= 0 || h <= 0) return fail("nothing to save: target is empty");
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        return fail(std::string("reading pixels: ") + SDL_GetError());
+    if (w <= 0 || h <= 0) return image;
+    image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) != 0) {
+        image.rgba.clear();
+        return image;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return fail(std::string("SDL surface: ") + SDL_GetError());
-    const int rc = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) return fail("writing " + path + ": " + IMG_GetError());
-    return true;
+    image.width = w;
+    image.height = h;
+    return image;
+}
+
+bool SdlRenderer::SavePng(const std::string& path, std::string* error) const {
+    if (width() <= 0 || height() <= 0) {
+        if (error != nullptr) *error = "nothing to save: target is empty";
+        return false;
+    }
+    const RgbaImage image = ReadPixels();
+    if (image.rgba.empty()) {
+        if (error != nullptr) *error = std::string("reading pixels: ") + SDL_GetError();
+        return false;
+    }
+    return WritePng(path, image, error);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/png_image.h"
 #include "engine/render/canvas.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -41,6 +42,8 @@ public:
 
     // Reads back what has been drawn (RGBA). x, y outside the target read as transparent black.
     engine::Color32 ReadPixel(int x, int y) const;
+    // Everything drawn so far, RGBA (empty when it cannot be read).
+    RgbaImage ReadPixels() const;
     // Writes the target as a PNG. On failure returns false and sets *error (when given).
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
 
