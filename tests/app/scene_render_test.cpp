@@ -149,6 +149,41 @@ TEST_F(SceneRender, FacesTurnedAwayAreCulledAndTheTopIsLitMostFromAbove) {
     EXPECT_EQ(DrawScene(rec).faces, 0);
 }
 
+TEST_F(SceneRender, WhatLiesWhollyOffTheTargetIsNotDrawnAndWhatStraddlesItsEdgeIs) {
+    World::Reset();
+    RegisterEngineTypes();
+    Screen::SetSize(kW, kH);
+    auto* camObject = GameObject::Create("Main Camera");
+    camObject->setTag("MainCamera");
+    camObject->transform()->setPosition({0, 16, -20});
+    camObject->transform()->setRotation(Quaternion::Euler(40, 0, 0));
+    auto* cam = camObject->AddComponent<Camera>();
+    auto* box = testing_support::AddBox("Box", {0, 0.5f, -6}, Vector3::one(), Color::white());
+    box->AddComponent<Outline>()->OutlineColor = Color::yellow();
+    RecordingRenderer rec(kW, kH);
+    auto polygons = [&] {
+        int n = 0;
+        for (const auto& c : rec.commands()) n += c.kind == RecordingRenderer::Kind::Polygon;
+        return n;
+    };
+    // Far to the left, in front of the camera: seen, but not on the picture.
+    box->transform()->setPosition({-40, 0.5f, -6});
+    SceneDrawStats stats = DrawScene(rec);
+    EXPECT_EQ(stats.faces, 0);
+    EXPECT_EQ(stats.outlines, 0);
+    EXPECT_GE(stats.culled, 4);  // its faces towards the camera and their outlines
+    EXPECT_EQ(polygons(), 0);
+    // Its centre just beyond the left edge: half of it shows, and all of its faces are drawn.
+    float x = 0;
+    while (cam->WorldToScreenPoint({x, 0.5f, -6}).x > -2) x -= 0.05f;
+    box->transform()->setPosition({x, 0.5f, -6});
+    rec.ClearCommands();
+    stats = DrawScene(rec);
+    EXPECT_GE(stats.faces, 2);
+    EXPECT_EQ(stats.culled, 0);
+    EXPECT_EQ(polygons(), stats.faces + stats.outlines);
+}
+
 TEST_F(SceneRender, AnimatorStatesPoseTheFigureWithoutMovingIt) {
     auto* anim = scene.hero->GetComponent<Animator>();
     const Vector3 headAt = scene.head->transform()->position();
