@@ -57,6 +57,17 @@ protected:
     }
 
     SceneDrawStats Draw() { return DrawScene(*r); }
+    // A world of nothing but the board scene's camera, for scenes of a single object.
+    static Camera* EmptyWorldWithCamera() {
+        World::Reset();
+        RegisterEngineTypes();
+        Screen::SetSize(kW, kH);
+        auto* cam = GameObject::Create("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform()->setPosition({0, 16, -20});
+        cam->transform()->setRotation(Quaternion::Euler(40, 0, 0));
+        return cam->AddComponent<Camera>();
+    }
     // The pixel where the main camera sees `world` (the camera's screen points are y-up).
     Color32 AtWorld(const Vector3& world) const {
         const Vector3 s = scene.camera->WorldToScreenPoint(world);
@@ -114,14 +125,7 @@ TEST_F(SceneRender, NearerThingsCoverFartherOnesWhateverTheirOrderOfCreation) {
 }
 
 TEST_F(SceneRender, FacesTurnedAwayAreCulledAndTheTopIsLitMostFromAbove) {
-    World::Reset();
-    RegisterEngineTypes();
-    Screen::SetSize(kW, kH);
-    auto* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 16, -20});
-    cam->transform()->setRotation(Quaternion::Euler(40, 0, 0));
-    cam->AddComponent<Camera>();
+    EmptyWorldWithCamera();
     auto* box = testing_support::AddBox("Box", {0, 0.5f, -6}, Vector3::one(), Color::white());
     RecordingRenderer rec(kW, kH);
     SceneDrawStats stats = DrawScene(rec);
@@ -150,14 +154,7 @@ TEST_F(SceneRender, FacesTurnedAwayAreCulledAndTheTopIsLitMostFromAbove) {
 }
 
 TEST_F(SceneRender, WhatLiesWhollyOffTheTargetIsNotDrawnAndWhatStraddlesItsEdgeIs) {
-    World::Reset();
-    RegisterEngineTypes();
-    Screen::SetSize(kW, kH);
-    auto* camObject = GameObject::Create("Main Camera");
-    camObject->setTag("MainCamera");
-    camObject->transform()->setPosition({0, 16, -20});
-    camObject->transform()->setRotation(Quaternion::Euler(40, 0, 0));
-    auto* cam = camObject->AddComponent<Camera>();
+    Camera* cam = EmptyWorldWithCamera();
     auto* box = testing_support::AddBox("Box", {0, 0.5f, -6}, Vector3::one(), Color::white());
     box->AddComponent<Outline>()->OutlineColor = Color::yellow();
     RecordingRenderer rec(kW, kH);
