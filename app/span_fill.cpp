@@ -33,8 +33,13 @@ std::uint32_t Packed(Color32 c) {
 std::uint8_t* Row(PixelTarget& t, int y) { return t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch; }
 
 void Fill(std::uint8_t* row, int x0, int x1, std::uint32_t packed) {
-    std::uint32_t* p = reinterpret_cast<std::uint32_t*>(row) + x0;
-    std::fill(p, p + (x1 - x0), packed);
+    std::uint8_t* p = row + x0 * 4;
+    std::uint8_t* const end = row + x1 * 4;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(packed));
+    for (; end - p >= 16; p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+#endif
+    for (; p != end; p += 4) std::memcpy(p, &packed, 4);
 }
 
 // Translucent spans: out = s + f(d) per channel, f the same for all four. SSE2 does four pixels a

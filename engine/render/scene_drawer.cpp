@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -231,14 +232,28 @@ struct Item {
     bool richText = true;
 };
 
-// What the drawing order looks at, apart from the item: sorting these moves 20 bytes, not an item.
-// A mesh face wholly off the target has a key and no item (-1): it is not drawn, but it still
-// parts the sprites and lines before it from those after it (see FollowSortingOrder).
+// An item's place in the drawing order as two integers, so sorting compares and moves little:
+// floor pieces first, lowest top first; then far to near; then the order of creation. A mesh face
+// wholly off the target has a key and no item (-1): it is not drawn, but it still parts the
+// sprites and lines before it from those after it (see FollowSortingOrder).
 struct SortKey {
-    float depth, groundTop;
-    int sequence;
-    bool ground, mesh;
+    std::uint64_t high, low;
     int item;
+    bool mesh;
+
+    // Bits of a float that order as the float does (-0 and 0 alike).
+    static std::uint32_t Ascending(float f) {
+        if (f == 0) f = 0;
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    }
+    static SortKey Of(const Item& it, int item) {
+        const std::uint64_t high = it.ground ? Ascending(it.groundTop) : std::uint64_t{1} << 32;
+        const std::uint64_t low = (std::uint64_t{~Ascending(it.depth)} << 32) | static_cast<std::uint32_t>(it.sequence);
+        return {high, low, item, it.mesh};
+    }
+    bool operator<(const SortKey& o) const { return high != o.high ? high < o.high : low < o.low; }
 };
 
 // Every frame's items and points, kept between frames so a frame allocates nothing once warm.
@@ -363,8 +378,7 @@ public:
         };
         // What is off the target keeps its place in the order, with nothing to draw.
         auto offTarget = [&](float depth) {
-            const Item it = next(depth);
-            s_.keys.push_back({it.depth, it.groundTop, it.sequence, it.ground, true, -1});
+            s_.keys.push_back(SortKey::Of(next(depth), -1));
             ++stats_.culled;
         };
 
@@ -550,17 +564,9 @@ public:
     void Draw(Renderer& r) {
         std::vector<SortKey>& keys = s_.keys;
         keys.reserve(keys.size() + s_.items.size());
-        for (std::size_t i = 0; i < s_.items.size(); ++i) {
-            const Item& it = s_.items[i];
-            keys.push_back({it.depth, it.groundTop, it.sequence, it.ground, it.mesh, static_cast<int>(i)});
-        }
+        for (std::size_t i = 0; i < s_.items.size(); ++i) keys.push_back(SortKey::Of(s_.items[i], static_cast<int>(i)));
         // Sequences are unique, so this order is total: the one a stable sort by the rest would give.
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            if (a.ground != b.ground) return a.ground;
-            if (a.ground && a.groundTop != b.groundTop) return a.groundTop < b.groundTop;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.sequence < b.sequence;
-        });
+        std::sort(keys.begin(), keys.end());
         FollowSortingOrder();
         for (const SortKey& key : keys) {
             if (key.item < 0) continue;
