@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -115,13 +116,37 @@ protected:
 
 TEST_F(SpanFillVsSdl, PolygonsOfEveryKindGiveSdlsPixels) {
     // Kinds: convex polygons round a centre (discs, particles, slivers), free triangles, axis-aligned
-    // rectangles (both windings, where SDL fills a rectangle instead), and shapes reaching off the picture.
-    for (int iteration = 0; iteration < 3000; ++iteration) {
+    // rectangles (both windings, where SDL fills a rectangle instead), nearly rectangles, stars that
+    // wind round more than once, polygons with repeated and in-line corners; all of them reaching
+    // off the picture at times.
+    for (int iteration = 0; iteration < 4000; ++iteration) {
         Background();
         Clip();
         std::vector<Vector2> pts;
-        const int kind = iteration % 5;
-        if (kind == 0 || kind == 4) {
+        const int kind = iteration % 7;
+        if (kind == 5) {
+            // n corners on a circle visited k at a time: a star winding round k times
+            const int n = Int(5, 13);
+            int k = Int(2, n / 2);
+            while (std::gcd(n, k) != 1) --k;
+            const float cx = Coord(0, kW), cy = Coord(0, kH), r = Uniform(2, 40);
+            for (int i = 0; i < n; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i * k % n) / static_cast<float>(n);
+                pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+            }
+        } else if (kind == 6) {
+            // a convex shape with corners repeated and midpoints of its sides added
+            const float cx = Coord(0, kW), cy = Coord(0, kH), r = Uniform(1, 30);
+            const int n = Int(3, 8);
+            for (int i = 0; i < n; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+                const float b = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(n);
+                const Vector2 p{cx + r * std::cos(a), cy + r * std::sin(a)}, q{cx + r * std::cos(b), cy + r * std::sin(b)};
+                pts.push_back(p);
+                if (Int(0, 2) == 0) pts.push_back(p);
+                if (Int(0, 1) == 0) pts.push_back((p + q) * 0.5f);
+            }
+        } else if (kind == 0 || kind == 4) {
             const float cx = Coord(-20, kW + 20), cy = Coord(-20, kH + 20);
             const float rx = kind == 4 ? Uniform(0.2f, 3) : Uniform(0.5f, 60), ry = Int(0, 3) == 0 ? Uniform(0.5f, 60) : rx;
             const int n = Int(3, 24);
