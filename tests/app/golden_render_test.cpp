@@ -97,6 +97,7 @@ struct GoldenCase {
     const char* name;
     std::function<bool(app::SdlRenderer&)> draw;  // false: the scene could not be set up
 };
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 // Test scenes on a fresh world, the scene only (no interface).
 bool DrawBoard(app::SdlRenderer& r) {
