@@ -149,7 +149,7 @@ int RunWindow(GameApp& app, const AppOptions& options) {
     std::unique_ptr<app::SdlRenderer> renderer;
     try {
         if (sdl == nullptr) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-        renderer = std::make_unique<app::SdlRenderer>(sdl);
+        renderer = app::SdlRenderer::CreateForWindow(sdl);
     } catch (const std::exception& e) {
         std::cerr << "cellbound: cannot draw in the window: " << e.what() << "\n";
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -206,7 +206,7 @@ int RunWindow(GameApp& app, const AppOptions& options) {
             last = start;
             app.Step(std::min(elapsed, kMaxFrame));
             app.Draw(*renderer);
-            SDL_RenderPresent(sdl);
+            if (!renderer->Present()) engine::Log::Warning(std::string("Cannot show the frame: ") + SDL_GetError());
             if (engine::Application::quitRequested()) break;
             const int fps = engine::Application::targetFrameRate();
             WaitUntil(start, 1.0 / (fps > 0 ? fps : 60));

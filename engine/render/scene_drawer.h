@@ -20,6 +20,7 @@ struct SpriteRecipe;
 struct SceneDrawStats {
     bool camera = false;  // false: no main camera, only the background was drawn
     int faces = 0, outlines = 0, sprites = 0, lines = 0, particles = 0, bars = 0;
+    int culled = 0;  // faces and outlines wholly off the target, not drawn
 };
 
 // Clears with the main camera's background and draws the active scene objects in front of it.

@@ -3,7 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "support/temp_dir.h"
 
@@ -119,6 +124,66 @@ TEST(SdlRendererErrors, BadSizeAndMissingFontsAreClearErrors) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-fonts/DejaVuSans.ttf"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window on SDL's display-less driver: the picture drawn is what the window shows, and a
+// resized window gets pictures of its new size.
+TEST(SdlRendererWindow, PresentShowsThePictureAndFollowsAResize) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL's video start-up loads system libraries that keep a few small allocations.
+    __lsan::ScopedDisabler systemLibraries;
+#endif
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    {
+        auto r = app::SdlRenderer::CreateForWindow(sdl);
+        EXPECT_EQ(r->width(), 64);
+        EXPECT_EQ(r->height(), 48);
+        r->Clear(Color(0, 0, 1, 1));
+        r->FillRect(Rect(8, 8, 16, 16), Color::red());
+        ASSERT_TRUE(r->Present()) << SDL_GetError();
+        // The window's own pixels: what was presented.
+        std::uint8_t px[4] = {};
+        const SDL_Rect at{10, 10, 1, 1}, outside{40, 30, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(255, 0, 0, 255));
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, &outside, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(0, 0, 255, 255));
+
+        SDL_SetWindowSize(window, 80, 50);
+        SDL_PumpEvents();
+        ASSERT_TRUE(r->Present()) << SDL_GetError();
+        EXPECT_EQ(r->width(), 80);
+        EXPECT_EQ(r->height(), 50);
+        r->Clear(Color::green());
+        EXPECT_EQ(r->ReadPixel(79, 49), Color32(0, 255, 0, 255));
+        EXPECT_TRUE(r->Present()) << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(SdlRendererWindow, AnOffscreenRendererHasNoWindowToPresentTo) {
+    std::unique_ptr<app::SdlRenderer> r;
+    try {
+        r = app::SdlRenderer::CreateOffscreen(8, 8);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    EXPECT_FALSE(r->Present());
 }
 
 }  // namespace
