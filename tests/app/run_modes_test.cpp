@@ -15,6 +15,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -150,12 +151,8 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
     // unloaded; they are not ours to free.
     __lsan::ScopedDisabler systemLibraries;
 #endif
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = before ? before : "";
-    const char* audioBefore = std::getenv("SDL_AUDIODRIVER");
-    const std::string audioSaved = audioBefore ? audioBefore : "";
     // A device that opens anywhere, so the loop installs its sound output as it would for real.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing_support::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     AppOptions options;
     options.dataDir = dir / "data";
     options.frames = 3;
@@ -163,14 +160,14 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
     options.height = 300;
 
     // Asked for by name, SDL's display-less driver gives a window the loop can run in.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const testing_support::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     GameApp app;
     EXPECT_EQ(RunWindow(app, options), 0);
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
 
     // Fallen back to without being asked for, it means there is no display: a clear error.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        unsetenv("SDL_VIDEODRIVER");
+        video.Set(nullptr);
         ::testing::internal::CaptureStderr();
         GameApp other;
         EXPECT_EQ(RunWindow(other, options), 1);
@@ -178,14 +175,6 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
         EXPECT_NE(err.find("no display"), std::string::npos) << err;
         EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     }
-    if (before)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
-    if (audioBefore)
-        setenv("SDL_AUDIODRIVER", audioSaved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 using namespace engine;
@@ -137,9 +138,7 @@ TEST(SdlRendererWindow, PresentShowsThePictureAndFollowsAResize) {
     // SDL's video start-up loads system libraries that keep a few small allocations.
     __lsan::ScopedDisabler systemLibraries;
 #endif
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const testing_support::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
     ASSERT_NE(window, nullptr) << SDL_GetError();
@@ -172,8 +171,6 @@ TEST(SdlRendererWindow, PresentShowsThePictureAndFollowsAResize) {
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (before) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(SdlRendererWindow, AnOffscreenRendererHasNoWindowToPresentTo) {
