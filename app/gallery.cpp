@@ -46,8 +46,6 @@ GameObject* Child(const GameObject* parent, const char* path) {
     return t ? t->gameObject() : nullptr;
 }
 
-bool BossLevel(int levelIndex) { return levelIndex % 5 == 4; }
-
 // What a tutorial step shows, for the file name.
 const char* TutorialStepName(int step) {
     static const char* const names[] = {"buy-ranged", "move", "fight", "buy-melee", "merge", "fight-again"};
@@ -104,7 +102,7 @@ std::vector<Gallery::Seen> Gallery::Look() const {
     if (summary) {
         const bool won = GameParam::gameState == WIN;
         std::string name = won ? "summary-won" : "summary-lost";
-        if (BossLevel(fightLevel_ - 1)) name = "boss-" + name;
+        if (bossFight_) name = "boss-" + name;
         const bool noReward = Shown(sumup->noRewardObject);
         if (noReward) name += "-no-reward";
         seen.push_back({"summary", name, fightLevel_, noReward ? kPopupSettle : kSummarySettle, covered});
@@ -116,7 +114,7 @@ std::vector<Gallery::Seen> Gallery::Look() const {
         const std::string name = "tutorial-step" + std::to_string(step) + "-" + TutorialStepName(step);
         seen.push_back({name, name, level, kTutorialSettle, covered});
     } else if (Shown(ui->prepareCanvas)) {
-        const bool boss = BossLevel(GameParam::Level);
+        const bool boss = GameParam::IsBossLevel(GameParam::Level);
         seen.push_back({"prepare", boss ? "boss-preparation" : "preparation", level,
                         boss ? kBossPrepareSettle : kPrepareSettle, covered});
     }
@@ -151,7 +149,7 @@ void Gallery::WatchFight() {
             inFight_ = true;
             fightStart_ = Frame();
             fightLevel_ = GameParam::Level + 1;
-            bossFight_ = BossLevel(GameParam::Level);
+            bossFight_ = GameParam::IsBossLevel(GameParam::Level);
             fightStartTaken_ = fightFrameDrawn_ = false;
         }
         const long long into = Frame() - fightStart_;
@@ -235,7 +233,9 @@ bool Gallery::Took(const std::string& prefix) const {
     return std::any_of(names_.begin(), names_.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
 }
 
-bool Gallery::FightAtOnce() const { return !Took("boss-summary-lost") && BossLevel(GameParam::Level); }
+bool Gallery::FightAtOnce() const {
+    return !Took("boss-summary-lost") && GameParam::IsBossLevel(GameParam::Level);
+}
 
 bool Gallery::TourSummary(SumupCanvasController& sumup) {
     if (claimed_ && noVideosShown_) return false;
