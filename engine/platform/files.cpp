@@ -23,12 +23,6 @@ std::string ErrnoText(const char* what, const fs::path& p) {
     return std::string(what) + " '" + p.string() + "': " + std::strerror(errno);
 }
 
-fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
 // O_EXCL never opens an existing entry and O_NOFOLLOW never goes through a link, so nothing
 // but a new file of our own is written.
 int CreateFresh(const fs::path& temporary) {
@@ -103,6 +97,12 @@ void Prune(const fs::path& file, std::initializer_list<std::string_view> sides) 
 }
 
 }  // namespace
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
 
 std::vector<uint8_t> ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -14,6 +14,9 @@ namespace engine::files {
 // How many kept-aside files of one file stay; older ones are deleted.
 inline constexpr int kKeptAside = 5;
 
+// The path with `suffix` added to its file name ("prefs.db" + "-wal").
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix);
+
 // All bytes of the file. Throws std::runtime_error naming the file and the reason.
 std::vector<uint8_t> ReadAll(const std::filesystem::path& file);
 

@@ -438,12 +438,6 @@ bool Prepare(Connection& c, int& code, std::string& reason) {
     return true;
 }
 
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
 // The file as an SQLite URI, with the characters that URIs give a meaning escaped.
 std::string FileUri(const fs::path& file, const char* query) {
     std::string uri = file.is_absolute() ? "file://" : "file:";
@@ -474,7 +468,7 @@ void Probe(const fs::path& file, std::optional<std::string>& bad, std::optional<
     // read when SQLite is told that nothing will change it. That second look only ever reads:
     // what it calls bad the first look did not, so it does not count.
     std::vector<std::string> uris = {FileUri(file, "mode=ro")};
-    if (!Exists(WithSuffix(file, "-wal")) && !Exists(WithSuffix(file, "-journal")))
+    if (!Exists(files::WithSuffix(file, "-wal")) && !Exists(files::WithSuffix(file, "-journal")))
         uris.push_back(FileUri(file, "immutable=1"));
     for (const std::string& uri : uris) {
         const bool second = &uri != &uris.front();
