@@ -49,7 +49,6 @@ struct LogLater {
     std::vector<std::string> failures;
     void Error(std::string text) { lines.emplace_back(LogLevel::Error, std::move(text)); }
     void Warning(std::string text) { lines.emplace_back(LogLevel::Warning, std::move(text)); }
-    void Info(std::string text) { lines.emplace_back(LogLevel::Info, std::move(text)); }
     void Failure(std::string what) { failures.push_back(std::move(what)); }
     ~LogLater() {
         for (auto& [level, text] : lines) Log::Write(level, text);
