@@ -428,16 +428,16 @@ private:
                 for (int32_t i = 0; i < count; ++i) kinds.push_back(Kind());
                 for (BinaryType kind : kinds) info.types.push_back(Extra(kind));
                 if (record == kClassWithMembersAndTypes) info.library = LibraryName(in_.Int32());
-                Require(classes_.emplace(id, info).second);
-                ReadClassValues(id, info, depth);
+                const auto [kept, added] = classes_.emplace(id, std::move(info));
+                Require(added);
+                ReadClassValues(id, kept->second, depth);
                 return id;
             }
             case kClassWithId: {
                 const int32_t id = Id();
                 const auto it = classes_.find(in_.Int32());
                 Require(it != classes_.end());
-                const ClassInfo info = it->second;
-                ReadClassValues(id, info, depth);
+                ReadClassValues(id, it->second, depth);
                 return id;
             }
             case kBinaryObjectString: {
@@ -543,7 +543,7 @@ private:
     Reader in_;
     Graph graph_;
     std::map<int32_t, std::string> libraries_;
-    std::map<int32_t, ClassInfo> classes_;
+    std::map<int32_t, ClassInfo> classes_;  // a node-based map: entries stay put while more are read
 };
 
 }  // namespace
