@@ -14,6 +14,18 @@ bool Fail(std::string* error, const std::string& why) {
 }
 }  // namespace
 
+RgbaImage CopyRgbaRows(const std::uint8_t* pixels, int pitch, int width, int height) {
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    image.rgba.resize(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    pixels + static_cast<std::ptrdiff_t>(y) * pitch, row);
+    return image;
+}
+
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error) {
     const int w = image.width, h = image.height;
     if (w <= 0 || h <= 0) return Fail(error, "nothing to save: the picture is empty");
@@ -41,14 +53,8 @@ std::optional<RgbaImage> ReadPng(const std::string& path, std::string* error) {
         Fail(error, "converting " + path + ": " + SDL_GetError());
         return std::nullopt;
     }
-    RgbaImage image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    image.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
-    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch, row);
+    RgbaImage image =
+        CopyRgbaRows(static_cast<const std::uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h);
     SDL_FreeSurface(rgba);
     return image;
 }

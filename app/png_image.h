@@ -17,6 +17,9 @@ struct RgbaImage {
     }
 };
 
+// A copy of RGBA rows that lie `pitch` bytes apart (a surface's pixels) without their padding.
+RgbaImage CopyRgbaRows(const std::uint8_t* pixels, int pitch, int width, int height);
+
 // On failure returns false and sets *error (when given).
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error = nullptr);
 // Any picture SDL2_image reads, converted to RGBA; nullopt (and *error) when it cannot be read.

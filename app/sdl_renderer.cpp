@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -241,15 +240,7 @@ engine::Color32 SdlRenderer::ReadPixel(int x, int y) const {
 
 RgbaImage SdlRenderer::ReadPixels() const {
     SDL_RenderFlush(soft_);
-    RgbaImage image;
-    image.width = width();
-    image.height = height();
-    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-    image.rgba.resize(row * static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                    target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.pitch, row);
-    return image;
+    return CopyRgbaRows(target_.pixels, target_.pitch, target_.width, target_.height);
 }
 
 bool SdlRenderer::SavePng(const std::string& path, std::string* error) const {
