@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_drawer.h"
+#include "support/drawn_commands.h"
 #include "support/render_scene.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
@@ -19,17 +20,11 @@ using namespace engine;
 
 namespace {
 
+using testing_support::Box;
+using testing_support::BoxOf;
+
 constexpr int kW = 540, kH = 960;
 constexpr float kPpu = kH / (2 * 5.0f);  // orthographic size 5
-
-struct Box {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void Add(Vector2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    float width() const { return x1 - x0; }
-    float height() const { return y1 - y0; }
-};
 
 class WorldBarsDraw : public testing_support::WorldTest {
 protected:
@@ -57,17 +52,8 @@ protected:
     }
     // Where the world origin is drawn.
     static Vector2 Centre() { return {kW / 2.0f, kH / 2.0f}; }
-    std::vector<const RecordingRenderer::Command*> OfColour(Color c) const {
-        std::vector<const RecordingRenderer::Command*> out;
-        for (const auto& cmd : rec.commands())
-            if (cmd.color == c) out.push_back(&cmd);
-        return out;
-    }
-    Box BoxOf(const std::vector<const RecordingRenderer::Command*>& cmds) const {
-        Box b;
-        for (const auto* c : cmds)
-            for (const Vector2& p : c->points) b.Add(p);
-        return b;
+    std::vector<RecordingRenderer::Command> OfColour(Color c) const {
+        return testing_support::OfColour(rec.commands(), c);
     }
     SceneDrawStats Draw() {
         rec.ClearCommands();
@@ -213,9 +199,9 @@ TEST_F(AnimatedBarDraw, SegmentsAreSeparatedAndALabelIsWritten) {
     q->setSegmentAmount(250);
     Draw();
     std::vector<float> xs;
-    for (const auto* c : OfColour(separator)) {
-        ASSERT_EQ(c->kind, RecordingRenderer::Kind::Line);
-        xs.push_back(c->points[0].x);
+    for (const auto& c : OfColour(separator)) {
+        ASSERT_EQ(c.kind, RecordingRenderer::Kind::Line);
+        xs.push_back(c.points[0].x);
     }
     std::sort(xs.begin(), xs.end());
     ASSERT_EQ(xs.size(), 3u);

@@ -30,36 +30,18 @@
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
 #include "gameplay/game_param.h"
+#include "support/drawn_commands.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 using namespace engine;
 using Command = RecordingRenderer::Command;
+using testing_support::Box;
+using testing_support::BoxOf;
+using testing_support::OfColour;
 
 constexpr int kW = 540, kH = 960;
-
-struct Box {
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    void Add(Vector2 p) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    bool empty() const { return x1 < x0; }
-    float width() const { return empty() ? 0 : x1 - x0; }
-    float height() const { return empty() ? 0 : y1 - y0; }
-    float area() const { return width() * height(); }
-    float Overlap(const Box& o) const {
-        const float w = std::min(x1, o.x1) - std::max(x0, o.x0), h = std::min(y1, o.y1) - std::max(y0, o.y0);
-        return w > 0 && h > 0 ? w * h : 0;
-    }
-};
-
-Box BoxOf(const std::vector<Command>& cmds) {
-    Box b;
-    for (const Command& c : cmds)
-        for (const Vector2& p : c.points) b.Add(p);
-    return b;
-}
 
 // The commands of `with` that `without` lacks, each counted as often as it is missing.
 std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<Command>& without) {
@@ -76,13 +58,6 @@ std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<C
         if (it != left.end() && it->second > 0) --it->second;
         else out.push_back(c);
     }
-    return out;
-}
-
-std::vector<Command> OfColour(const std::vector<Command>& cmds, Color c) {
-    std::vector<Command> out;
-    for (const Command& cmd : cmds)
-        if (cmd.color == c) out.push_back(cmd);
     return out;
 }
 
