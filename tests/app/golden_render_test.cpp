@@ -4,7 +4,7 @@
 // A mismatch writes <name>.actual.png and <name>.diff.png (differing pixels red over a dimmed
 // copy of the expected picture) into golden-mismatch/ under the working folder, for a person to
 // look at. To accept new pictures on purpose, run with CELLBOUND_BLESS=1:
-//   CELLBOUND_BLESS=1 build/release/app_tests --gtest_filter='Golden*'
+//   CELLBOUND_BLESS=1 build/release/app_tests --gtest_filter='Scenes/Golden*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
