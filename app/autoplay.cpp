@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/gallery.h"
 #include "app/scripted_input.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -45,7 +46,7 @@ int HeroesOnBoard(const MergeController& board) {
 class Player {
 public:
     Player(const AutoplayOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err) {}
+        : options_(options), out_(out), err_(err), gallery_(options.gallery) {}
 
     int Play() {
         for (int n = 0; n < options_.levels; ++n) {
@@ -115,6 +116,11 @@ private:
             if (!ok || !Tap(ok->gameObject())) return;
         }
         WaitFor([card] { return !card || !card->activeSelf(); }, "the hero card to close");
+    }
+
+    // Lets the gallery picture what has just appeared before the player acts on it.
+    void Settle() {
+        if (gallery_) gallery_->Settle();
     }
 
     void DragCells(int from, int to) {
@@ -189,6 +195,7 @@ private:
     bool Prepare() {
         while (!OutOfTime()) {
             if (!ui_ || !board_) return Fail("the gameplay scene went away during the preparation");
+            Settle();
             DismissPopups();
             if (GameParam::gameState != PREPARING) return true;
             if (auto* tut = ui_->tutorialCanvas ? ui_->tutorialCanvas->GetComponent<TutorialCanvas>() : nullptr;
@@ -201,11 +208,14 @@ private:
                 StepFrames();
                 continue;
             }
-            if (Buy(*prep)) continue;
-            int a = -1, b = -1;
-            if (FindMerge(a, b)) {
-                DragCells(a, b);
-                continue;
+            if (gallery_) gallery_->TourPreparation();
+            if (!gallery_ || !gallery_->FightAtOnce()) {
+                if (Buy(*prep)) continue;
+                int a = -1, b = -1;
+                if (FindMerge(a, b)) {
+                    DragCells(a, b);
+                    continue;
+                }
             }
             engine::Transform* fight = prep->transform()->Find("BtnFight");
             if (fight && Tap(fight->gameObject())) return true;
@@ -282,6 +292,11 @@ private:
             return Shown(button);
         };
         if (!WaitFor(pick, "the summary's next button")) return false;
+        Settle();
+        if (gallery_ && button == sumup->btnNext.get()) {
+            if (gallery_->TourSummary(*sumup)) return true;
+            if (!WaitFor(pick, "the summary's next button")) return false;
+        }
         Tap(button);
         return true;
     }
@@ -289,6 +304,7 @@ private:
     const AutoplayOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
+    Gallery* gallery_;
     engine::Ref<UIController> ui_;
     engine::Ref<MergeController> board_;
     std::int64_t levelStart_ = 0;
@@ -302,9 +318,10 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& er
     return player.Play();
 }
 
-int Autoplay(int levels, std::ostream& out, std::ostream& err) {
+int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery) {
     AutoplayOptions options;
     options.levels = levels;
+    options.gallery = gallery;
     return Autoplay(options, out, err);
 }
 

@@ -8,6 +8,8 @@
 
 namespace app {
 
+class Gallery;
+
 // Game time a level may take, from its preparation to the next one, before the run gives up.
 inline constexpr double kLevelTimeLimit = 180.0;
 
@@ -38,6 +40,9 @@ struct AutoplayOptions {
     AdPolicy ads = AdPolicy::Never;
     // Once per level played, after its line is printed; false ends the run there.
     std::function<bool(const LevelRecord&)> onLevel;
+    // With a gallery, the player lets it picture each screen before acting and takes the
+    // detours it asks for.
+    Gallery* gallery = nullptr;
 };
 
 // Plays as `options` say: each preparation buys the cheaper hero while the money allows, merges
@@ -47,6 +52,6 @@ struct AutoplayOptions {
 // when all were played, 1 (with the reason on `err`) when a level did not end in time or the
 // player found nothing to do.
 int Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
-int Autoplay(int levels, std::ostream& out, std::ostream& err);
+int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery = nullptr);
 
 }  // namespace app

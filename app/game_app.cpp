@@ -13,6 +13,7 @@
 #include "engine/render/scene_drawer.h"
 #include "engine/ui/ui_drawer.h"
 #include "engine/store/prefs.h"
+#include "engine/store/storage_health.h"
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "cellbound";
@@ -26,6 +27,7 @@ std::string UsageText() {
            "  --headless          run without a window (no display needed)\n"
            "  --autoplay N        play N levels headless with a scripted player, one line per level\n"
            "  --claim-ads         with --autoplay: claim every wheel reward through a rewarded ad\n"
+           "  --shots DIR         with --autoplay: save a PNG of every screen the run reaches in DIR\n"
            "  --frames N          run N frames, then quit\n"
            "  --size WxH          window (or screenshot) size in pixels (default: 540x960)\n"
            "  --screenshot FILE   run off-screen (no display needed) and save the last frame as a PNG;\n"
@@ -58,6 +60,15 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
                 return nullptr;
             }
             return &args[++i];
+        };
+        // A value that names a file or folder to write: never empty.
+        auto path = [&](const char* what) -> const std::string* {
+            const std::string* v = value(what);
+            if (v && v->empty()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return v;
         };
         long long n = 0;
         if (a == "--help" || a == "-h") {
@@ -97,14 +108,14 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
         } else if (a == "--screenshot") {
-            const std::string* v = value("a file name");
+            const std::string* v = path("a file name");
             if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
             o.screenshot = *v;
             o.mode = RunMode::Screenshot;
+        } else if (a == "--shots") {
+            const std::string* v = path("a folder");
+            if (!v) return std::nullopt;
+            o.shots = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
@@ -130,6 +141,9 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
         o.mode = RunMode::Autoplay;
+    } else if (!o.shots.empty()) {
+        error = "--shots needs --autoplay: the pictures are of a scripted run";
+        return std::nullopt;
     } else if (o.claimAds) {
         error = "--claim-ads needs --autoplay";
         return std::nullopt;
@@ -166,8 +180,10 @@ void GameApp::Draw(engine::Renderer& r) {
     engine::DrawCanvases(r);
 }
 
-void GameApp::Stop() {
-    engine::World::ApplicationQuit();
+bool GameApp::Stop() {
+    engine::World::ApplicationQuit();  // save files written, preferences on the disk
+    const bool stored = !engine::StorageHealth::Failed();
     engine::World::Reset();
     engine::PlayerPrefs::Close();
+    return stored;
 }

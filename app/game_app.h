@@ -24,6 +24,7 @@ struct AppOptions {
     std::filesystem::path screenshot;
     int autoplay = 0;  // levels the scripted player plays
     bool claimAds = false;  // the scripted player claims the wheel's reward through an ad
+    std::filesystem::path shots;  // with autoplay: where the gallery of the run's screens goes
 
     static constexpr int kScreenshotFrames = 60;
 };
@@ -43,15 +44,17 @@ public:
     void Step(double seconds);
     // The scene through the main camera, then the interface canvases on top.
     void Draw(engine::Renderer& r);
-    // Quit handlers, then everything closed.
-    void Stop();
+    // Quit handlers, then everything closed. False when some progress of the run could not be
+    // stored (the log says what).
+    bool Stop();
 };
 
 // The ways to run; each returns the process's exit code and stops the game it started.
 int RunHeadless(GameApp& app, const AppOptions& options);
 // Off-screen through SDL's software renderer: needs no display.
 int RunScreenshot(GameApp& app, const AppOptions& options);
-// Headless, the scripted player at the controls: 0 once every level was played, 1 when one stalled.
+// Headless, the scripted player at the controls: 0 once every level was played, 1 when one stalled,
+// 2 when the levels were played but progress could not be stored.
 int RunAutoplay(GameApp& app, const AppOptions& options);
 // Needs a display; says so clearly when there is none.
 int RunWindow(GameApp& app, const AppOptions& options);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/gallery.h"
 #include "app/game_app.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
@@ -60,12 +61,35 @@ int RunHeadless(GameApp& app, const AppOptions& options) {
 }
 
 int RunAutoplay(GameApp& app, const AppOptions& options) {
+    std::unique_ptr<app::Gallery> gallery;
+    if (!options.shots.empty()) {
+        try {
+            gallery = std::make_unique<app::Gallery>(app, options.shots, options.width, options.height);
+        } catch (const std::exception& e) {
+            std::cerr << "cellbound: cannot take pictures: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (!app.Start(options)) return FailStart(app);
     app::AutoplayOptions play;
     play.levels = options.autoplay;
     play.ads = options.claimAds ? app::AdPolicy::ClaimWheel : app::AdPolicy::Never;
-    const int code = app::Autoplay(play, std::cout, std::cerr);
-    app.Stop();
+    play.gallery = gallery.get();
+    int code = app::Autoplay(play, std::cout, std::cerr);
+    if (gallery) {
+        std::cout << "cellbound: " << gallery->pictures() << " pictures in " << options.shots.string() << "\n";
+        for (const std::string& name : gallery->missing())
+            std::cout << "cellbound: the run never reached the screen \"" << name << "\"\n";
+        if (!gallery->ok()) {
+            std::cerr << "cellbound: " << gallery->error() << "\n";
+            code = 1;
+        }
+        gallery.reset();
+    }
+    if (!app.Stop() && code == 0) {
+        std::cerr << "cellbound: the levels were played, but progress could not be stored (see the log above)\n";
+        return 2;
+    }
     return code;
 }
 
@@ -129,7 +153,7 @@ int RunWindow(GameApp& app, const AppOptions& options) {
     std::unique_ptr<app::SdlRenderer> renderer;
     try {
         if (sdl == nullptr) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-        renderer = std::make_unique<app::SdlRenderer>(sdl);
+        renderer = app::SdlRenderer::CreateForWindow(sdl);
     } catch (const std::exception& e) {
         std::cerr << "cellbound: cannot draw in the window: " << e.what() << "\n";
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -186,7 +210,7 @@ int RunWindow(GameApp& app, const AppOptions& options) {
             last = start;
             app.Step(std::min(elapsed, kMaxFrame));
             app.Draw(*renderer);
-            SDL_RenderPresent(sdl);
+            if (!renderer->Present()) engine::Log::Warning(std::string("Cannot show the frame: ") + SDL_GetError());
             if (engine::Application::quitRequested()) break;
             const int fps = engine::Application::targetFrameRate();
             WaitUntil(start, 1.0 / (fps > 0 ? fps : 60));

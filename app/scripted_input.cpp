@@ -11,8 +11,20 @@ namespace app {
 using engine::InputFeed;
 using engine::Vector2;
 
+namespace {
+std::function<void()>& Observer() {
+    static std::function<void()> observer;
+    return observer;
+}
+}  // namespace
+
+void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+
 void StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) engine::World::Step(kScriptFrame);
+    for (int i = 0; i < frames; ++i) {
+        engine::World::Step(kScriptFrame);
+        if (Observer()) Observer()();
+    }
 }
 
 bool ControlCenter(const engine::GameObject* control, Vector2& out) {

@@ -2,6 +2,8 @@
 // Taps and drags fed through engine::InputFeed at the screen points of controls and board cells,
 // exactly as the SDL input feeds a person's finger. Shared by the scripted player and the
 // integration tests. Each helper steps the world on fixed 1/60 s frames.
+#include <functional>
+
 #include "engine/core/game_object.h"
 #include "engine/math/vector.h"
 
@@ -13,6 +15,9 @@ inline constexpr double kScriptFrame = 1.0 / 60.0;
 
 // Runs `frames` frames of kScriptFrame.
 void StepFrames(int frames = 1);
+// Called after every frame the helpers run (the gallery looks at the screens through it); an
+// empty function for none.
+void SetFrameObserver(std::function<void()> observer);
 
 // The middle of a control's screen rect (y up); false when it has no rect transform.
 bool ControlCenter(const engine::GameObject* control, engine::Vector2& out);

@@ -1,6 +1,5 @@
 #include "app/sdl_renderer.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,11 +15,6 @@ namespace {
 constexpr size_t kTextCacheLimit = 512;
 constexpr int kMaxFontPx = 512;
 
-SDL_Color ToSdl(engine::Color c) {
-    const engine::Color32 b(c);
-    return {b.r, b.g, b.b, b.a};
-}
-
 int FontPx(float sizePx) {
     if (!(sizePx >= 1)) return 1;  // also NaN
     return std::min(kMaxFontPx, static_cast<int>(std::lround(sizePx)));
@@ -35,42 +29,58 @@ const char* FontFile(bool bold, bool italic) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : SdlRenderer(renderer, nullptr, std::move(fontDir)) {}
-
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::string fontDir)
-    : renderer_(renderer), surface_(surface), fontDir_(std::move(fontDir)) {
-    if (renderer_ == nullptr) throw std::runtime_error("SdlRenderer: no SDL renderer");
+SdlRenderer::SdlRenderer(int width, int height, SDL_Renderer* window, std::string fontDir)
+    : window_(window), fontDir_(std::move(fontDir)) {
+    if (width <= 0 || height <= 0) {
+        throw std::runtime_error("SdlRenderer: bad size " + std::to_string(width) + "x" + std::to_string(height));
+    }
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (Font(engine::FontStyle{}) == nullptr) {
-        const std::string error = TTF_GetError();
+    try {
+        MakeTarget(width, height);
+        if (Font(engine::FontStyle{}) == nullptr) {
+            throw std::runtime_error("SdlRenderer: cannot open font " + fontDir_ + "/" + FontFile(false, false) + ": " +
+                                     TTF_GetError());
+        }
+    } catch (...) {
+        if (soft_ != nullptr) SDL_DestroyRenderer(soft_);
+        if (surface_ != nullptr) SDL_FreeSurface(surface_);
         TTF_Quit();
-        throw std::runtime_error("SdlRenderer: cannot open font " + fontDir_ + "/" + FontFile(false, false) +
-                                 ": " + error);
+        throw;
     }
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height, std::string fontDir) {
-    if (width <= 0 || height <= 0) {
-        throw std::runtime_error("SdlRenderer: bad off-screen size " + std::to_string(width) + "x" +
-                                 std::to_string(height));
-    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(width, height, nullptr, std::move(fontDir)));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Renderer* window, std::string fontDir) {
+    if (window == nullptr) throw std::runtime_error("SdlRenderer: no window renderer");
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(window, &w, &h) != 0)
+        throw std::runtime_error(std::string("SDL output size: ") + SDL_GetError());
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, h, window, std::move(fontDir)));
+}
+
+void SdlRenderer::MakeTarget(int width, int height) {
+    // Made before the old ones go, so a failure leaves the renderer as it was.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) throw std::runtime_error(std::string("SDL surface: ") + SDL_GetError());
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (renderer == nullptr) {
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    if (soft == nullptr) {
         const std::string error = SDL_GetError();
         SDL_FreeSurface(surface);
         throw std::runtime_error("SDL software renderer: " + error);
     }
-    try {
-        return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, std::move(fontDir)));
-    } catch (...) {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        throw;
-    }
+    // Text textures and the window's copy belong to the old size and renderer.
+    FreeTextCache();
+    if (windowTexture_ != nullptr) SDL_DestroyTexture(windowTexture_);
+    windowTexture_ = nullptr;
+    if (soft_ != nullptr) SDL_DestroyRenderer(soft_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    soft_ = soft;
+    target_ = PixelTarget{static_cast<std::uint8_t*>(surface_->pixels), surface_->pitch, width, height};
+    ApplyClip(clip());
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -78,68 +88,75 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     fonts_.clear();
     TTF_Quit();
-    if (surface_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
+    if (windowTexture_ != nullptr) SDL_DestroyTexture(windowTexture_);
+    SDL_DestroyRenderer(soft_);
+    SDL_FreeSurface(surface_);
+}
+
+bool SdlRenderer::Present() {
+    if (window_ == nullptr) {
+        SDL_SetError("an off-screen renderer has no window to present to");
+        return false;
     }
-}
-
-int SdlRenderer::width() const {
+    SDL_RenderFlush(soft_);
+    if (windowTexture_ == nullptr) {
+        windowTexture_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, target_.width,
+                                           target_.height);
+        if (windowTexture_ == nullptr) return false;
+        SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_UpdateTexture(windowTexture_, nullptr, surface_->pixels, surface_->pitch) != 0) return false;
+    SDL_RenderCopy(window_, windowTexture_, nullptr, nullptr);
+    SDL_RenderPresent(window_);
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    if (SDL_GetRendererOutputSize(window_, &w, &h) == 0 && w > 0 && h > 0 && (w != width() || h != height())) {
+        try {
+            MakeTarget(w, h);
+        } catch (const std::exception& e) {
+            SDL_SetError("%s", e.what());
+            return false;
+        }
+    }
+    return true;
 }
 
-int SdlRenderer::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+int SdlRenderer::width() const { return target_.width; }
+int SdlRenderer::height() const { return target_.height; }
+
+PixelTarget& SdlRenderer::Pixels() {
+    SDL_RenderFlush(soft_);
+    return target_;
 }
 
-void SdlRenderer::Clear(engine::Color c) {
-    const SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    SDL_RenderClear(renderer_);
-}
+void SdlRenderer::Clear(engine::Color c) { FillAll(Pixels(), engine::Color32(c)); }
 
 void SdlRenderer::FillPolygon(std::span<const engine::Vector2> points, engine::Color c) {
     if (points.size() < 3 || clippedAway_ || c.a <= 0) return;
-    const SDL_Color s = ToSdl(c);
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(points.size());
-    for (const engine::Vector2& p : points) vertices.push_back({{p.x, p.y}, s, {0, 0}});
-    std::vector<int> indices;
-    indices.reserve((points.size() - 2) * 3);
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
-        indices.insert(indices.end(), {0, i, i + 1});
-    }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    FillFanPolygon(Pixels(), points, engine::Color32(c));
 }
 
 void SdlRenderer::FillRect(const engine::Rect& r, engine::Color c) {
     if (clippedAway_ || c.a <= 0 || r.width <= 0 || r.height <= 0) return;
-    const SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    const SDL_FRect fr{r.x, r.y, r.width, r.height};
-    SDL_RenderFillRectF(renderer_, &fr);
+    FillRectF(Pixels(), r.x, r.y, r.width, r.height, engine::Color32(c));
 }
 
 void SdlRenderer::ApplyClip(const std::optional<engine::Rect>& clip) {
     clippedAway_ = false;
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(soft_, nullptr);
+        target_.ClearClip();
         return;
     }
     const int x0 = static_cast<int>(std::floor(clip->xMin())), y0 = static_cast<int>(std::floor(clip->yMin()));
     const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+    target_.SetClip(x0, y0, x1, y1);
     if (x1 <= x0 || y1 <= y0) {
         // SDL would read an empty rect as "no clip" on some backends.
         clippedAway_ = true;
         return;
     }
     const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_RenderSetClipRect(soft_, &r);
 }
 
 TTF_Font* SdlRenderer::Font(const engine::FontStyle& style) const {
@@ -173,7 +190,7 @@ const SdlRenderer::CachedText* SdlRenderer::TextTexture(std::string_view utf8, c
     const std::string text(utf8);
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(soft_, surface);
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (texture == nullptr) return nullptr;
@@ -187,13 +204,13 @@ void SdlRenderer::DrawRun(std::string_view utf8, engine::Vector2 topLeft, const 
     if (utf8.empty() || clippedAway_ || c.a <= 0) return;
     const CachedText* t = TextTexture(utf8, font);
     if (t == nullptr) return;
-    const SDL_Color s = ToSdl(c);
+    const engine::Color32 s(c);
     SDL_SetTextureColorMod(t->texture, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(t->texture, s.a);
     // The font is opened at a whole pixel size; scale to the asked size so layout and drawing agree.
     const float scale = font.sizePx / static_cast<float>(FontPx(font.sizePx));
     const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(t->w) * scale, static_cast<float>(t->h) * scale};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    SDL_RenderCopyF(soft_, t->texture, nullptr, &dst);
 }
 
 engine::Vector2 SdlRenderer::MeasureRun(std::string_view utf8, const engine::FontStyle& style) const {
@@ -216,30 +233,18 @@ engine::FontMetrics SdlRenderer::Metrics(const engine::FontStyle& style) const {
 
 engine::Color32 SdlRenderer::ReadPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return {0, 0, 0, 0};
-    uint8_t px[4] = {0, 0, 0, 0};
-    const SDL_Rect r{x, y, 1, 1};
-    if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return {0, 0, 0, 0};
-    return {px[0], px[1], px[2], px[3]};
+    SDL_RenderFlush(soft_);
+    const std::uint8_t* p = target_.pixels + static_cast<std::ptrdiff_t>(y) * target_.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+RgbaImage SdlRenderer::ReadPixels() const {
+    SDL_RenderFlush(soft_);
+    return CopyRgbaRows(target_.pixels, target_.pitch, target_.width, target_.height);
 }
 
 bool SdlRenderer::SavePng(const std::string& path, std::string* error) const {
-    const int w = width(), h = height();
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr) *error = why;
-        return false;
-    };
-    if (w <= 0 || h <= 0) return fail("nothing to save: target is empty");
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0) {
-        return fail(std::string("reading pixels: ") + SDL_GetError());
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return fail(std::string("SDL surface: ") + SDL_GetError());
-    const int rc = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (rc != 0) return fail("writing " + path + ": " + IMG_GetError());
-    return true;
+    return WritePng(path, ReadPixels(), error);
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #pragma once
-// engine::Renderer over SDL2's 2D renderer, text through SDL2_ttf with the DejaVu fonts.
-// Either draws into a window's renderer (not owned) or, off-screen, into its own RGBA surface
-// through SDL's software renderer, which needs no display and no SDL_Init.
+// engine::Renderer for the game's pictures: everything is drawn into an RGBA surface of its own,
+// flat shapes by the span fills (app/span_fill.h), text by SDL2_ttf through SDL's software
+// renderer with the DejaVu fonts. Off-screen it needs no display and no SDL_Init; for a window,
+// Present copies the finished picture into the window's renderer, so the window shows exactly
+// what a screenshot saves.
 #include <SDL.h>
 
 #include <memory>
@@ -9,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/png_image.h"
+#include "app/span_fill.h"
 #include "engine/render/canvas.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -19,15 +23,19 @@ inline constexpr const char* kDefaultFontDir = "/usr/share/fonts/truetype/dejavu
 
 class SdlRenderer : public engine::Renderer {
 public:
-    // Draws through `renderer` (a window's); the caller keeps it alive and presents it.
-    // Throws std::runtime_error when the regular font cannot be opened.
-    explicit SdlRenderer(SDL_Renderer* renderer, std::string fontDir = kDefaultFontDir);
-    // An off-screen target of w x h pixels (both > 0). Throws std::runtime_error on failure.
+    // An off-screen target of w x h pixels (both > 0). Throws std::runtime_error on failure, also
+    // when the regular font cannot be opened.
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height,
                                                         std::string fontDir = kDefaultFontDir);
+    // Draws at the output size of `window` (a window's renderer, kept alive by the caller).
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Renderer* window, std::string fontDir = kDefaultFontDir);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Window only: shows the picture drawn and presents the window; when the window's output
+    // size has changed, the next picture is drawn at the new size. False (SDL_GetError) on failure.
+    bool Present();
 
     int width() const override;
     int height() const override;
@@ -41,16 +49,18 @@ public:
 
     // Reads back what has been drawn (RGBA). x, y outside the target read as transparent black.
     engine::Color32 ReadPixel(int x, int y) const;
+    // Everything drawn so far, RGBA (empty when it cannot be read).
+    RgbaImage ReadPixels() const;
     // Writes the target as a PNG. On failure returns false and sets *error (when given).
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
-
-    SDL_Renderer* sdl() const { return renderer_; }
 
 protected:
     void ApplyClip(const std::optional<engine::Rect>& clip) override;
 
 private:
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::string fontDir);
+    SdlRenderer(int width, int height, SDL_Renderer* window, std::string fontDir);
+    // The surface and the software renderer that draws text into it, at a new size.
+    void MakeTarget(int width, int height);
     TTF_Font* Font(const engine::FontStyle& font) const;
     struct CachedText {
         SDL_Texture* texture = nullptr;
@@ -58,9 +68,14 @@ private:
     };
     const CachedText* TextTexture(std::string_view utf8, const engine::FontStyle& font);
     void FreeTextCache();
+    // SDL's queued drawing done, so the surface can be written directly.
+    PixelTarget& Pixels();
 
-    SDL_Renderer* renderer_;
-    SDL_Surface* surface_;  // owned, off-screen only; then renderer_ is owned too
+    SDL_Surface* surface_ = nullptr;  // owned, like soft_
+    SDL_Renderer* soft_ = nullptr;    // SDL's software renderer on surface_
+    PixelTarget target_;
+    SDL_Renderer* window_ = nullptr;      // not owned; null off-screen
+    SDL_Texture* windowTexture_ = nullptr;  // owned, belongs to window_
     std::string fontDir_;
     bool clippedAway_ = false;  // an empty clip rect: draw nothing
     mutable std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 4 + bold * 2 + italic

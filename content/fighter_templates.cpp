@@ -233,6 +233,20 @@ std::string Hex(Rgb c) {
     return buf;
 }
 
+// The overhead health bars, in the panel's units: the sprite bars carry their thin shape in their
+// sprites, drawn from the left end, so the fighter's reset of the bar's scale to 1 and the x scale
+// of the health fraction keep them bars; the segmented bar runs just below them.
+constexpr double kBarLength = 0.8;
+constexpr double kBarThickness = 0.12;
+constexpr double kSegmentedThickness = 0.07;
+constexpr double kSegmentedY = -0.14;
+
+J BarSprite(J recipe) {
+    recipe["size"] = J::array({kBarLength, kBarThickness});
+    recipe["pivot"] = J::array({0, 0.5});
+    return recipe;
+}
+
 void Sprites(Out& out) {
     for (int n = 0; n <= 10; ++n) {
         const Rgb c = FrameColours()[static_cast<std::size_t>(n)];
@@ -243,9 +257,9 @@ void Sprites(Out& out) {
     out.Put("Stars/Red", J{{"shape", "star"}, {"fill", "#ff4a3a"}, {"outline", "#6a0f08"}, {"outlineWidth", 0.08}});
     out.Put("Stars/Max", J{{"shape", "star"}, {"fill", "#ff6cf0"}, {"outline", "#ffffff"}, {"outlineWidth", 0.1},
                            {"layers", J::array({J{{"shape", "star"}, {"fill", "#fff4a0"}, {"area", J::array({0.3, 0.3, 0.4, 0.4})}}})}});
-    out.Put("Bars/Back", J{{"shape", "rect"}, {"fill", "#1a1a1acc"}, {"outline", "#000000"}, {"outlineWidth", 0.12}});
-    out.Put("Bars/Fill", J{{"shape", "rect"}, {"fill", "#ffffff"}});
-    out.Put("Bars/Yellow", J{{"shape", "rect"}, {"fill", "#ffd84a"}});
+    out.Put("Bars/Back", BarSprite(J{{"shape", "rect"}, {"fill", "#1a1a1acc"}, {"outline", "#000000"}, {"outlineWidth", 0.12}}));
+    out.Put("Bars/Fill", BarSprite(J{{"shape", "rect"}, {"fill", "#ffffff"}}));
+    out.Put("Bars/Yellow", BarSprite(J{{"shape", "rect"}, {"fill", "#ffd84a"}}));
     out.Put("Bars/Coin", J{{"shape", "coin"}, {"fill", "#ffc61a"}, {"outline", "#8a5a00"}, {"outlineWidth", 0.1}});
 }
 
@@ -447,9 +461,8 @@ J Panel(int level, double height, bool showLevel) {
                                                             J{{"type", "CharInfoAutoText"}, {"fontSize", 8}}})));
     }
     auto bar = [](const std::string& name, const std::string& sprite, Rgb c, int order) {
-        J b = Node(name, J::array({J{{"type", "SpriteRenderer"}, {"sprite", sprite}, {"color", Col(c)}, {"sortingOrder", order}}}));
-        b["scale"] = V3(1.2, 0.14, 1);
-        return b;
+        return At(Node(name, J::array({J{{"type", "SpriteRenderer"}, {"sprite", sprite}, {"color", Col(c)}, {"sortingOrder", order}}})),
+                  -kBarLength / 2, 0, 0);
     };
     J segmented = At(Node("Bar", J::array({J{{"type", "BarQuantity"}, {"kind", 0}, {"minimum", 0}, {"maximum", 100}, {"amount", 100}},
                                            J{{"type", "AnimatedBar"},
@@ -459,12 +472,13 @@ J Panel(int level, double height, bool showLevel) {
                                                          {"separator", Col({0, 0, 0})}}},
                                              {"fillingCatchUpTime", 0.5},
                                              {"drainingCatchUpTime", 1.0},
-                                             {"labelFormat", ""}},
+                                             {"labelFormat", ""},
+                                             {"size", J::array({kBarLength, kSegmentedThickness})}},
                                            J{{"type", "CharacterBhv"},
                                              {"team", 0},
                                              {"health", Ref("CharInfo/HealthBar/Bar", "BarQuantity")},
                                              {"hpBar", Ref("CharInfo/HealthBar/Bar", "AnimatedBar")}}})),
-                     0, -0.2, 0);
+                     0, kSegmentedY, 0);
     J health = Node("HealthBar", J::array(),
                     J::array({bar("Back", "Bars/Back", {1, 1, 1}, 1), bar("Yellow", "Bars/Yellow", {1, 1, 1}, 2),
                               bar("Hp", "Bars/Fill", {0.25, 0.64, 1.0}, 3), segmented}));

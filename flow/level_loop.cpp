@@ -145,7 +145,7 @@ void UIController::LoadLevel() {
     if (MergeController* board = GetComponent<MergeController>()) board->LoadMap();
 
     const int level = GameParam::Level;
-    if (TextLabel* label = txtLevel.get()) label->SetText("LEVEL " + std::to_string(level + 1));
+    if (TextLabel* label = txtLevel.get()) label->SetText("LEVEL " + std::to_string(std::int64_t{level} + 1));
 
     SetShown(pivot1.get(), false);
     SetShown(pivot2.get(), false);
@@ -161,8 +161,8 @@ void UIController::LoadLevel() {
         label->transform()->setLocalScale(Vector3::one());
     }
 
-    ProgressBar(level % 5);
-    ApplyTheme((level / 5) % 12);
+    ProgressBar(GameParam::GroupPosition(level));
+    ApplyTheme(GameParam::Theme(level));
     if (Material* b = brick.get()) b->SetColor(Material::kColor, GameParam::GetBrickColorByLevel(level));
 
     const bool tutorialDone = PlayerPrefs::GetInt("Tutorial", 0) == 6;

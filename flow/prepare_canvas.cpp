@@ -60,7 +60,7 @@ void PrepareCanvasController::OnNewMeleeClick() {
     if (!board || !board->NewMelee()) return;
     GameParam::Money -= GameParam::GetCostMelee();
     Signals::Get<OnUpdateMoneySignal>().Dispatch();
-    GameParam::Melee += 1;
+    GameParam::CountUp(GameParam::Melee);
     PlayerPrefs::SetInt("Melee", GameParam::Melee);
 }
 
@@ -69,7 +69,7 @@ void PrepareCanvasController::OnNewRangerClick() {
     if (!board || !board->NewRanger()) return;
     GameParam::Money -= GameParam::GetCostRanger();
     Signals::Get<OnUpdateMoneySignal>().Dispatch();
-    GameParam::Ranger += 1;
+    GameParam::CountUp(GameParam::Ranger);
     PlayerPrefs::SetInt("Ranger", GameParam::Ranger);
 }
 

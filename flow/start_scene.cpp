@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
+#include <optional>
 
 #include "engine/core/application.h"
 #include "engine/core/resources.h"
@@ -42,13 +44,28 @@ bool StartSceneController::ReadBool(const std::string& key, bool fallback) {
     return fallback;
 }
 
+std::int32_t StartSceneController::ReadInt(const std::string& key, std::int32_t fallback, std::int32_t lowest,
+                                          std::int32_t highest) {
+    if (!engine::PlayerPrefs::HasKey(key)) return fallback;
+    const std::optional<int> value = engine::PlayerPrefs::TryGetInt(key);
+    if (value && *value >= lowest && *value <= highest) return *value;
+    engine::Log::Warning("Stored \"" + key + "\" is not a whole number from " + std::to_string(lowest) + " to " +
+                         std::to_string(highest) + "; using " + std::to_string(fallback));
+    return fallback;
+}
+
 void StartSceneController::Start() {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
     engine::Application::setTargetFrameRate(60);
     engine::Screen::setSleepTimeout(engine::NeverSleep);
-    GameParam::Level = engine::PlayerPrefs::GetInt("Level", 0);
+    GameParam::Level = ReadInt("Level", 0, 0, GameParam::kMaxLevel);
     GameParam::Money = ReadMoney("Money", 2);
-    GameParam::Melee = engine::PlayerPrefs::GetInt("Melee", 1);
-    GameParam::Ranger = engine::PlayerPrefs::GetInt("Ranger", 0);
+    GameParam::Melee = ReadInt("Melee", 1, 0, kMost);
+    GameParam::Ranger = ReadInt("Ranger", 0, 0, kMost);
+    // The screens read the step as they go: a bad one is replaced by the default for all of them.
+    const std::int32_t step = ReadInt("Tutorial", 0, 0, 6);
+    if (engine::PlayerPrefs::HasKey("Tutorial") && engine::PlayerPrefs::TryGetInt("Tutorial") != step)
+        engine::PlayerPrefs::SetInt("Tutorial", step);
     GameParam::ListNewHero.clear();
     GameParam::vibraSetting = ReadBool("Vibration", true);
     GameParam::soundSetting = ReadBool("Sound", true);

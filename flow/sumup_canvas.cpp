@@ -57,7 +57,7 @@ std::int64_t SumupCanvasController::BossShare(std::int64_t enemyHp, std::int64_t
     if (enemyHp <= 0) return 0;  // nothing stood to be damaged
     const float removed = static_cast<float>(enemyHp - hpLeft);
     const float share = removed / static_cast<float>(enemyHp) * static_cast<float>(levelReward);
-    return std::max<std::int64_t>(0, engine::Mathf::RoundToInt(share));
+    return std::max<std::int64_t>(0, engine::Mathf::RoundToInt64(share));
 }
 
 std::int32_t SumupCanvasController::RewardPercent(std::int64_t rewardValue, std::int64_t levelReward) {
@@ -81,16 +81,16 @@ void SumupCanvasController::Show() {
 
     if (GameParam::gameState == WIN) {
         SetShown(txtBonus, false);
-        if (GameParam::Level % 5 == 4) SetShown(txtBonus, true);
-        GameParam::Level += 1;
+        if (GameParam::IsBossLevel(GameParam::Level)) SetShown(txtBonus, true);
+        GameParam::CountUp(GameParam::Level, GameParam::kMaxLevel);
         engine::PlayerPrefs::SetInt("Level", GameParam::Level);
     } else {
-        if (GameParam::Level % 5 == 4) {
+        if (GameParam::IsBossLevel(GameParam::Level)) {
             std::int64_t hpLeft = 0;
             for (const auto& enemy : registry->listEnemy)
                 if (const BotController* b = enemy.get()) hpLeft += b->hp;
             reward = BossShare(registry->enemyHP, hpLeft, GameParam::GetReward());
-            GameParam::Money += reward;
+            GameParam::Money = engine::Mathf::SaturatingAdd(GameParam::Money, reward);
             engine::Signals::Get<OnUpdateMoneySignal>().Dispatch();
         }
         const std::int32_t p = RewardPercent(reward, GameParam::GetReward());
@@ -142,7 +142,7 @@ void SumupCanvasController::Update() {
     const engine::Transform* w = wheel.get();
     if (!w) return;
     const int m = RateOf(w->eulerAngles().z) + 1;
-    SetLabel(txtClaimReward, AbbrevationUtility::AbbreviateNumber(reward * m));
+    SetLabel(txtClaimReward, AbbrevationUtility::AbbreviateNumber(engine::Mathf::SaturatingMul(reward, m)));
 }
 
 void SumupCanvasController::OnBtnClaimClick() {
@@ -160,8 +160,8 @@ void SumupCanvasController::ClaimGranted(float wheelRotation, int rate) {
         engine::DOTween::Kill(w, false);
         w->setRotation(engine::Quaternion::Euler(0, 0, wheelRotation));
     }
-    SetLabel(txtReward, AbbrevationUtility::AbbreviateNumber(reward * (rate + 1)));
-    GameParam::Money += reward * rate;
+    SetLabel(txtReward, AbbrevationUtility::AbbreviateNumber(engine::Mathf::SaturatingMul(reward, rate + 1)));
+    GameParam::Money = engine::Mathf::SaturatingAdd(GameParam::Money, engine::Mathf::SaturatingMul(reward, rate));
     engine::Signals::Get<OnUpdateMoneySignal>().Dispatch();
     Leave();
 }

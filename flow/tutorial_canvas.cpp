@@ -1,5 +1,7 @@
 #include "flow/tutorial_canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/signal.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -47,11 +49,20 @@ void TutorialCanvas::UpdateView() {
         const Vector3 c = CameraPosition();
         ShowArrow((c + MoveFrom()) / 2, (c + MoveTo()) / 2);
     } else if (s == 4) {
+        const auto& board = GameParam::ListCharIdx;
+        if (std::count(board.begin(), board.end(), kTutorialMelee) < 2) {
+            // No merge to teach on this board, and the step has no button of its own: the player
+            // would be stuck here, so go on to the fight.
+            Log::Warning("TutorialCanvas: the merge step needs two cells holding hero 12; going on to the fight");
+            PlayerPrefs::SetInt(kStepKey, 5);
+            UpdateView();
+            return;
+        }
         // The two cells holding the tutorial's melee heroes: the lowest and the highest other one.
-        const int n = std::min(static_cast<int>(listBrick.size()), static_cast<int>(GameParam::ListCharIdx.size()));
+        const int n = std::min(static_cast<int>(listBrick.size()), static_cast<int>(board.size()));
         int first = -1, last = -1;
         for (int i = 0; i < n; ++i) {
-            if (GameParam::ListCharIdx[static_cast<std::size_t>(i)] != kTutorialMelee) continue;
+            if (board[static_cast<std::size_t>(i)] != kTutorialMelee) continue;
             if (first < 0) first = i;
             else last = i;
         }
@@ -61,8 +72,7 @@ void TutorialCanvas::UpdateView() {
             const Vector3 c = CameraPosition();
             ShowArrow((a->transform()->position() + c) / 2, (b->transform()->position() + c) / 2);
         } else {
-            // Nothing to point at: no hint rather than an arrow to nowhere.
-            Log::Warning("TutorialCanvas: the merge step needs two cells holding hero 12");
+            // Bricks missing from the screen's content: no hint rather than an arrow to nowhere.
             HideArrow();
         }
     } else {
@@ -98,7 +108,7 @@ void TutorialCanvas::OnNewRangerClick() {
     PlayerPrefs::SetInt(kStepKey, 1);
     GameParam::Money -= kPrice;
     Signals::Get<OnUpdateMoneySignal>().Dispatch();
-    GameParam::Ranger += 1;
+    GameParam::CountUp(GameParam::Ranger);
     PlayerPrefs::SetInt("Ranger", GameParam::Ranger);
 }
 
@@ -109,6 +119,6 @@ void TutorialCanvas::OnNewMeleeClick() {
     PlayerPrefs::SetInt(kStepKey, 4);
     GameParam::Money -= kPrice;
     Signals::Get<OnUpdateMoneySignal>().Dispatch();
-    GameParam::Melee += 1;
+    GameParam::CountUp(GameParam::Melee);
     PlayerPrefs::SetInt("Melee", GameParam::Melee);
 }

@@ -1,19 +1,15 @@
 #include "framework/save_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/application.h"
 #include "engine/log/log.h"
+#include "engine/platform/files.h"
+#include "engine/store/storage_health.h"
 #include "framework/helpers.h"
 
 namespace Tavo {
@@ -41,10 +37,6 @@ std::function<void(const std::filesystem::path&)>& ReplaceHook() {
 }
 const engine::ResetHook hookReset([] { ReplaceHook() = nullptr; });
 
-std::string ErrnoText(const std::string& what, const std::filesystem::path& p) {
-    return what + " '" + p.string() + "': " + std::strerror(errno);
-}
-
 // Runs work on a new thread and waits for it. A failure there is written as an error line
 // (always: it means a record was not read or not written) and handed back as false.
 bool RunWorker(const std::string& failureLine, const std::function<void()>& work) {
@@ -64,76 +56,24 @@ bool RunWorker(const std::string& failureLine, const std::function<void()>& work
     return ok;
 }
 
-std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(ErrnoText("cannot open", file));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw std::runtime_error(ErrnoText("cannot read", file));
-    const std::string s = ss.str();
-    return {s.begin(), s.end()};
-}
-
-// Writes bytes to "<file>.tmp" beside it, flushes them to the disk and renames the temporary
-// over the file, so the file is either the old one or the whole new one.
+// Writes the bytes in place of the file, creating its folder first.
 void ReplaceFile(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
     if (file.empty()) throw std::runtime_error("the record has no file path");
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(ErrnoText("cannot create", temporary));
-    try {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw std::runtime_error(ErrnoText("cannot write", temporary));
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0) throw std::runtime_error(ErrnoText("cannot flush", temporary));
-        const int closed = ::close(fd);
-        fd = -1;
-        if (closed != 0) throw std::runtime_error(ErrnoText("cannot close", temporary));
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
-    try {
-        if (ReplaceHook()) ReplaceHook()(temporary);
-        std::filesystem::rename(temporary, file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    engine::files::Replace(file, bytes, ReplaceHook());
 }
 
 void WriteRecord(const std::filesystem::path& file, const std::string& json, const Device& device) {
-    if (device.encrypt) {
-        const std::vector<uint8_t> bytes = Cryptography::WriteEncryptedForm(json, device.cipher());
-        ReplaceFile(file, bytes);
-    } else {
-        ReplaceFile(file, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
-    }
-}
-
-// Moves an unreadable file to "<name>.corrupt-<n>", the first n with no such file.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
-    for (int n = 1;; ++n) {
-        std::filesystem::path target = file;
-        target += ".corrupt-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec) || ec) {
-            if (ec) throw std::filesystem::filesystem_error("cannot look for a free name", target, ec);
-            continue;
+    try {
+        if (device.encrypt) {
+            const std::vector<uint8_t> bytes = Cryptography::WriteEncryptedForm(json, device.cipher());
+            ReplaceFile(file, bytes);
+        } else {
+            ReplaceFile(file, std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
         }
-        std::filesystem::rename(file, target);
-        return target;
+    } catch (const std::exception& e) {
+        engine::StorageHealth::ReportFailure("the save file '" + file.string() + "': " + e.what());
+        throw;
     }
 }
 
@@ -142,6 +82,46 @@ bool Exists(const std::filesystem::path& file) {
     const bool exists = std::filesystem::exists(file, ec);
     if (ec) throw std::filesystem::filesystem_error("cannot look at the file", file, ec);
     return exists;
+}
+
+void CompareStored(const engine::Json& stored, const engine::Json& back, const std::string& path, std::vector<std::string>& out) {
+    if (stored.is_object() && back.is_object()) {
+        // Keys by name once: an object may hold many (a map field).
+        std::unordered_map<std::string_view, const engine::Json*> fields;
+        for (auto it = back.begin(); it != back.end(); ++it) fields.emplace(it.key(), &it.value());
+        for (auto it = stored.begin(); it != stored.end(); ++it) {
+            const std::string where = path.empty() ? it.key() : path + "." + it.key();
+            const auto field = fields.find(it.key());
+            if (field == fields.end()) out.push_back(where);
+            else CompareStored(it.value(), *field->second, where, out);
+        }
+    } else if (stored.is_array() && back.is_array() && stored.size() == back.size()) {
+        for (std::size_t i = 0; i < stored.size(); ++i) CompareStored(stored[i], back[i], path + "[" + std::to_string(i) + "]", out);
+    } else if (stored != back) {
+        out.push_back(path);
+    }
+}
+
+// "a, b and 3 more": a file may hold many bad values, the warning names a few.
+std::string FewNames(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 5;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += (i ? ", " : "") + names[i];
+    if (names.size() > kNamed) text += " and " + std::to_string(names.size() - kNamed) + " more";
+    return text;
+}
+
+// The record holds defaults (or converted values) where the file's values could not be taken,
+// and the next save writes over them: a copy of the file is kept first.
+void KeepCopyOfUnread(const std::string& path, const std::vector<std::string>& unread) {
+    std::string kept;
+    try {
+        kept = "so a copy was kept as '" + engine::files::KeepCopy(path).string() + "'";
+    } catch (const std::filesystem::filesystem_error& e) {
+        kept = std::string("and no copy could be kept: ") + e.what();
+    }
+    engine::Log::Warning("The save file '" + path + "' holds values that cannot be read as stored (" + FewNames(unread) +
+                         "); the next save will not keep them, " + kept);
 }
 
 constexpr std::string_view kUnreadable = "Can't deserialize, file format not found.\nAttemping create another file. \n";
@@ -221,6 +201,12 @@ void SetBeforeReplaceHookForTests(std::function<void(const std::filesystem::path
 
 namespace detail {
 
+std::vector<std::string> Unread(const engine::Json& stored, const engine::Json& readBack) {
+    std::vector<std::string> out;
+    CompareStored(stored, readBack, "", out);
+    return out;
+}
+
 void Save(const std::string& path, const std::function<std::string()>& json, const Device& device) {
     RunWorker("Can't save file.\n" + path + "\n", [&] { WriteRecord(path, json(), device); });
 }
@@ -241,21 +227,21 @@ void Open(const std::string& path, const std::shared_ptr<Record>& record) {
                 WriteRecord(path, record->ToJson(), device);
                 break;
             }
+            std::vector<std::string> unread;
             try {
-                if (device.encrypt) {
-                    const std::vector<uint8_t> bytes = ReadBytes(path);
-                    record->Parse(Cryptography::ReadEncryptedForm(bytes, device.cipher()));
-                } else {
-                    const std::vector<uint8_t> bytes = ReadBytes(path);
-                    record->Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-                }
-                break;
+                const std::vector<uint8_t> bytes = engine::files::ReadAll(path);
+                if (device.encrypt) unread = record->Parse(Cryptography::ReadEncryptedForm(bytes, device.cipher()));
+                else unread = record->Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             } catch (const std::exception& e) {
                 error = e.what();
             }
+            if (error.empty()) {
+                if (!unread.empty()) KeepCopyOfUnread(path, unread);
+                break;
+            }
             if (device.Logs(LogType::Error)) engine::Log::Error(std::string(kUnreadable) + error);
             // The old contents stay on disk beside the fresh file, for the player's sake.
-            const std::filesystem::path aside = MoveAside(path);
+            const std::filesystem::path aside = engine::files::KeepAside(path);
             engine::Log::Warning("Kept the unreadable file as '" + aside.string() + "'");
         }
 

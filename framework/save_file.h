@@ -200,12 +200,17 @@ public:
     virtual ~Record() = default;
     virtual std::string ToJson() const = 0;
     // Parses json into a fresh record that becomes the result; throws for text that is not a
-    // JSON object.
-    virtual void Parse(std::string_view json) = 0;
+    // JSON object. Returns where the text held values that the record could not take as they
+    // were (see Unread).
+    virtual std::vector<std::string> Parse(std::string_view json) = 0;
     virtual void SetPath(std::string path) = 0;
     // Writes the current result to its path (on the caller's worker, as File::Save does).
     virtual void Save(const Device& device) = 0;
 };
+// The places, as field paths ("Int.Values[2]"), where a stored record's JSON differs from what
+// the record read from it writes back: a value of the wrong type, out of range, or under a key
+// that is no field. Writing the record back would lose those values.
+std::vector<std::string> Unread(const engine::Json& stored, const engine::Json& readBack);
 // Steps of an open after the path is built: the worker, the registration, the log line.
 void Open(const std::string& path, const std::shared_ptr<Record>& record);
 // Writes json() (computed on the worker) to path in the form the device asks for.
@@ -216,10 +221,14 @@ class RecordOf final : public Record {
 public:
     std::shared_ptr<T> result = std::make_shared<T>();
     std::string ToJson() const override { return engine::JsonUtility::ToJson(*result); }
-    void Parse(std::string_view json) override {
+    std::vector<std::string> Parse(std::string_view json) override {
+        engine::Json stored;
+        engine::JsonUtility::ParseObject(json, stored);
         auto fresh = std::make_shared<T>();
-        engine::JsonUtility::FromJsonOverwrite(json, *fresh);
+        engine::ReadValue(stored, *fresh, nullptr);
+        std::vector<std::string> unread = Unread(stored, engine::WriteValue(*fresh, nullptr));
         result = std::move(fresh);
+        return unread;
     }
     void SetPath(std::string path) override { result->setPath(std::move(path)); }
     void Save(const Device& device) override {
@@ -231,7 +240,8 @@ public:
 
 // A T read from "(" + full name of T + ")" + fileName + fileType in the persistent data folder,
 // or, when there is no such file, a new T just written to it. An unreadable file is kept next to
-// itself as "<name>.corrupt-<n>" and replaced by the default record. The first record opened
+// itself as "<name>.corrupt-<n>" and replaced by the default record; a file with values the
+// record cannot take is read as far as it can be, with a warning and a copy kept the same way. The first record opened
 // for a path is written back at quit (and on pause, when the Device says so).
 template <SaveRecord T>
 std::shared_ptr<T> Open(std::string_view fileName) {

@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/outline.h"
@@ -100,7 +101,8 @@ GridCellController* MergeController::cell(int index) const {
 }
 
 MergeController::Stats MergeController::BossStats(int level, int bossId) {
-    Stats s{(267 * level + 267) / 5, (40 * level + 40) / 5};
+    // In 64 bits and saturated: the formulas outgrow an int long before the level does.
+    Stats s{Mathf::ClampToInt((267 * std::int64_t{level} + 267) / 5), Mathf::ClampToInt((40 * std::int64_t{level} + 40) / 5)};
     struct Mult {
         float a;
         float h;  // 0: keep the base health
@@ -110,16 +112,16 @@ MergeController::Stats MergeController::BossStats(int level, int bossId) {
                                        {2, 10},    {2.25f, 10}, {1.25f, 17}, {0.25f, 100}};
     if (bossId < 1 || bossId > 11) return s;
     const Mult m = kMult[bossId];
-    const int t = static_cast<int>(static_cast<float>(s.atk) * m.a);
+    const int t = Mathf::TruncateToInt(static_cast<float>(s.atk) * m.a);
     s.atk = t;
-    if (m.h != 0) s.MaxHp = static_cast<int>(static_cast<float>(t) * m.h);
+    if (m.h != 0) s.MaxHp = Mathf::TruncateToInt(static_cast<float>(t) * m.h);
     return s;
 }
 
 MergeController::Stats MergeController::LateEnemyStats(int level, Stats base) {
     if (level < static_cast<int>(LevelData::kRowCount)) return base;
     const float f = static_cast<float>(level - 300) / 100.0f + 1.0f;
-    return {static_cast<int>(f * static_cast<float>(base.MaxHp)), static_cast<int>(f * static_cast<float>(base.atk))};
+    return {Mathf::TruncateToInt(f * static_cast<float>(base.MaxHp)), Mathf::TruncateToInt(f * static_cast<float>(base.atk))};
 }
 
 BotController* MergeController::CreateHero(int id, GridCellController* c) {
@@ -191,8 +193,8 @@ void MergeController::LoadMap() {
     }
 
     const int L = GameParam::Level;
-    if ((L + 1) % 5 == 0) {
-        const int k = (L / 5) % 12;
+    if (GameParam::IsBossLevel(L)) {
+        const int k = GameParam::Theme(L);
         GridCellController* middle = cell(kBossCell);
         if (!middle) return;
         BotController* boss =
@@ -206,7 +208,8 @@ void MergeController::LoadMap() {
         return;
     }
 
-    const auto& row = LevelData::ListEnemyIdx[static_cast<std::size_t>(std::min(L, static_cast<int>(LevelData::kRowCount) - 1))];
+    // Past the table the last row comes back with stronger enemies.
+    const auto& row = LevelData::ListEnemyIdx[static_cast<std::size_t>(std::clamp(L, 0, static_cast<int>(LevelData::kRowCount) - 1))];
     const int n = std::min({cellCount(), static_cast<int>(row.size()), GameParam::kCells});
     for (int i = 0; i < n; ++i) {
         const int e = row[static_cast<std::size_t>(i)];
@@ -416,7 +419,12 @@ bool MergeController::NewRanger() {
     return true;
 }
 
-void MergeController::NewRangerTutorial() { PlaceBought(1, cell(11), BUY_RANGER); }
+void MergeController::NewRangerTutorial() {
+    // Cell 11 is free on the board the tutorial starts from; never put a hero over another one.
+    GridCellController* c = cell(11);
+    if (!c || c->hero()) c = LastFree(*this);
+    if (c) PlaceBought(1, c, BUY_RANGER);
+}
 
 void MergeController::NewMeleeTutorial(int currentMelee) {
     const int n = cellCount();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/reset.h"
+#include "engine/math/mathf.h"
 #include "flow/signals.h"
 #include "gameplay/bot_controller.h"
 
@@ -43,7 +44,8 @@ void BotsManager::AddPlayer(BotController* player) {
 void BotsManager::AddEnemy(BotController* enemy) {
     if (!enemy) return;
     enemy->InitCharInfo();
-    enemyHP += enemy->MaxHp;
+    // Far levels saturate the enemies' health; their sum stays at the largest int as well.
+    enemyHP = engine::Mathf::ClampToInt(std::int64_t{enemyHP} + enemy->MaxHp);
     listEnemy.emplace_back(enemy);
 }
 

@@ -95,9 +95,9 @@ void DeathParam::DeathShit(BotController* self) {
     registry->RemoveEnemy(self);
     const float share = static_cast<float>(self->MaxHp) / static_cast<float>(registry->enemyHP) *
                         static_cast<float>(GameParam::GetReward());
-    const auto pay = static_cast<std::int64_t>(std::ceil(share));
-    GameParam::Money += pay;
-    registry->reward += pay;
+    const std::int64_t pay = Mathf::CeilToInt64(share);
+    GameParam::Money = Mathf::SaturatingAdd(GameParam::Money, pay);
+    registry->reward = Mathf::SaturatingAdd(registry->reward, pay);
     Signals::Get<OnUpdateMoneySignal>().Dispatch();
     if (MonsterDieReward* text = self->reward.get())
         text->ShowReward(AbbrevationUtility::AbbreviateNumber(pay), transform()->position(), transform()->localScale().y);

@@ -1,10 +1,13 @@
 #include "gameplay/game_param.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
+#include "engine/math/mathf.h"
 #include "engine/sdk/haptics.h"
 #include "engine/store/prefs.h"
 
@@ -32,9 +35,6 @@ void Raise(std::int32_t id) {
     }
 }
 
-// Rounds to the nearest integer with halves to even, on the float widened to double.
-std::int64_t RoundHalfEven(float p) { return static_cast<std::int64_t>(std::nearbyint(static_cast<double>(p))); }
-
 // A single-precision power as the game computes it: the double power of the float operands.
 float PowF(float base, float exponent) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
@@ -43,7 +43,7 @@ float PowF(float base, float exponent) {
 std::int64_t Price(std::int32_t count) {
     float p = PowF(1.11f, static_cast<float>(count));
     p = p * 2.5f;
-    return RoundHalfEven(p);
+    return engine::Mathf::RoundToInt64(p);
 }
 }  // namespace
 
@@ -88,6 +88,11 @@ void GameParam::LoadListCharIdx() {
         // Written by hand or by another program: start from the default board rather than fail.
         engine::Log::Warning("Stored \"List Char Index\" is not 15 hero ids from 0 to 22; using the default board");
         ParseBoard(kDefaultBoard, cells);
+    } else if (std::all_of(cells.begin(), cells.end(), [](std::int32_t id) { return id == 0; })) {
+        // Play never empties the board (a merge leaves one hero, nothing sells); an empty one would
+        // leave no hero to move in the tutorial and a fight that can never end.
+        engine::Log::Warning("Stored \"List Char Index\" holds no hero; using the default board");
+        ParseBoard(kDefaultBoard, cells);
     }
     for (int i = 0; i < kCells; ++i) {
         ListCharIdx[i] = cells[i];
@@ -103,15 +108,26 @@ void GameParam::SaveListCharIdx() {
     engine::PlayerPrefs::SetString(kBoardKey, text);
 }
 
+int GameParam::GroupPosition(int level) { return (level % 5 + 5) % 5; }
+
+int GameParam::Theme(int level) {
+    // Levels below 0 count down through the themes as they would count up.
+    const int group = level / 5 - (level % 5 < 0 ? 1 : 0);
+    return (group % 12 + 12) % 12;
+}
+
+void GameParam::CountUp(std::int32_t& counter, std::int32_t most) {
+    if (counter < most) ++counter;
+}
+
 std::int64_t GameParam::GetCostMelee() { return Price(Melee); }
 std::int64_t GameParam::GetCostRanger() { return Price(Ranger); }
 
 std::int64_t GameParam::GetReward() {
     float p = PowF(1.07f, static_cast<float>(Level));
     p = p + p;
-    std::int64_t reward = RoundHalfEven(p);
-    if (Level % 5 == 4) reward <<= 1;
-    return reward;
+    const std::int64_t reward = engine::Mathf::RoundToInt64(p);
+    return IsBossLevel(Level) ? engine::Mathf::SaturatingMul(reward, 2) : reward;
 }
 
 engine::Color GameParam::GetBrickColorByLevel(int /*level*/) {
@@ -120,7 +136,7 @@ engine::Color GameParam::GetBrickColorByLevel(int /*level*/) {
         {0.35f, 0.51f, 0.3f}, {0.39f, 0.37f, 0.33f}, {0.6f, 0.52f, 0.44f}, {0.66f, 0.47f, 0.3f},
         {0.44f, 0.6f, 0.62f}, {1.0f, 0.65f, 0.4f},   {0.7f, 0.59f, 0.52f}, {0.7f, 0.53f, 0.42f}};
     // The theme follows the current level, whatever the caller passes.
-    const int k = (Level / 5) % 12;
+    const int k = Theme(Level);
     return {kColors[k][0], kColors[k][1], kColors[k][2], 1.0f};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,15 @@ public:
     static CSVReader::Grid heroDesc;
 
     static constexpr int kCells = 15;
+    // The last level index the game plays: a won level there is played again. Beyond it the
+    // enemies' statistics, which grow with the level, would come near the range of an int.
+    static constexpr std::int32_t kMaxLevel = 999999;
     static constexpr const char* kBoardKey = "List Char Index";
     static constexpr const char* kDefaultBoard = "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0";
 
     static void LoadListCharIdx();
     static void SaveListCharIdx();
+    // Prices and the reward saturate at the largest 64-bit value.
     static std::int64_t GetCostMelee();
     static std::int64_t GetCostRanger();
     static std::int64_t GetReward();
@@ -38,6 +43,14 @@ public:
     static std::string GetAtkById(int id);
     static void Haptic();
     static void LightHaptic();
+
+    // A level's place in its group of five (4: the boss level) and its map theme (0 to 11);
+    // both are valid indexes for any int.
+    static int GroupPosition(int level);
+    static int Theme(int level);
+    static bool IsBossLevel(int level) { return GroupPosition(level) == 4; }
+    // Adds one to a level or purchase counter, staying at `most`.
+    static void CountUp(std::int32_t& counter, std::int32_t most = std::numeric_limits<std::int32_t>::max());
 
     // The stored board as 15 ids, or false when the text is not 15 integers from 0 to 22.
     static bool ParseBoard(const std::string& text, std::vector<std::int32_t>& out);

@@ -1,6 +1,7 @@
 #include "gameplay/hit_effects.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/reset.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
 #include "engine/render/particle_system.h"
@@ -41,6 +42,15 @@ namespace {
 // A critical impact that itself carries a sure critical strike would recurse without end.
 int strikeDepth = 0;
 constexpr int kMaxStrikeDepth = 8;
+const ResetHook resetStrikeDepth([] { strikeDepth = 0; });
+
+// Holds one level of the depth for as long as the effects run, however they end.
+struct StrikeLevel {
+    StrikeLevel() { ++strikeDepth; }
+    ~StrikeLevel() { --strikeDepth; }
+    StrikeLevel(const StrikeLevel&) = delete;
+    StrikeLevel& operator=(const StrikeLevel&) = delete;
+};
 }  // namespace
 
 GameObject* Strike(BotController* attacker, BotController* struck, const GameObject* base, Vector3 position,
@@ -53,9 +63,10 @@ GameObject* Strike(BotController* attacker, BotController* struck, const GameObj
     Vector3 p = inst->transform()->position();
     p.y = tpl->transform()->position().y;
     inst->transform()->setPosition(p);
-    ++strikeDepth;
-    ApplyEffects(inst, attacker, struck);
-    --strikeDepth;
+    {
+        const StrikeLevel level;
+        ApplyEffects(inst, attacker, struck);
+    }
     Destroy(inst, ImpactDuration(inst));
     return inst;
 }

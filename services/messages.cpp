@@ -97,6 +97,40 @@ const std::vector<ServerMessageType>& ServerMessageTypes() {
     return types;
 }
 
+const std::vector<ClientMessageType>& ClientMessageTypes() {
+    // Blank messages: reading a stored one fills every field.
+    static const std::vector<ClientMessageType> types = [] {
+        using Create = std::shared_ptr<CSMessage> (*)();
+        const Create creates[] = {
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSInitSession>(); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSLevelLog>(); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSInAppLog>("", "", "", "", "", "", 0); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSResourceLog>("", "", "", "", 0, 0, 0, 0, std::map<std::string, std::string>{}); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSAdLog>("", "", "", "", "", "", 0); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSUpdateAdLog>("", ""); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSLoadGameLog>(0, 0); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSSessionModeLog>("", 0, 0, 0, 0); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSFCMReceivedLog>("", "", false); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSSubscribeTopicRsp>(); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSForceClose>(); },
+            [] () -> std::shared_ptr<CSMessage> { return std::make_shared<CSForceUpdateVersion>(); },
+        };
+        std::vector<ClientMessageType> out;
+        for (Create create : creates) out.push_back({create()->FullName(), create});
+        return out;
+    }();
+    return types;
+}
+
+std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray) {
+    std::unique_ptr<SCMessage> message = type.create();
+    if (!message->ReadsArgument()) return message;
+    const engine::Json array = engine::ParseJson(rawArray);
+    if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
+    message->Read(array[1]);
+    return message;
+}
+
 }  // namespace UlmNet
 
 void SCForceClose::OnData() { engine::Application::Quit(); }

@@ -1,11 +1,15 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/core/json_codec.h"
@@ -15,8 +19,9 @@
 namespace UlmNet {
 
 // Reading and writing of message objects: the engine's plain-object JSON, plus absent texts
-// (null) and raw JSON values. Reading is strict: a value of the wrong type throws
-// std::invalid_argument, so a message that does not fit is never applied.
+// (null) and raw JSON values. Reading is strict: a value of the wrong type, or a number that its
+// field cannot hold exactly, throws std::invalid_argument, so a message that does not fit is
+// never applied.
 namespace MessageJson {
 
 template <class T>
@@ -62,7 +67,7 @@ engine::Json Write(T& v) {
 }
 
 [[noreturn]] inline void Mismatch(const char* name, const engine::Json& j) {
-    throw std::invalid_argument(std::string("field \"") + name + "\" cannot hold " + j.dump());
+    throw std::invalid_argument(std::string("field \"") + name + "\" cannot hold " + engine::DescribeJson(j));
 }
 
 template <class T>
@@ -81,21 +86,13 @@ void Read(const char* name, const engine::Json& j, T& v) {
         if (!j.is_boolean()) Mismatch(name, j);
         v = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) {
-            const auto wide = j.is_number_unsigned() ? static_cast<long double>(j.get<uint64_t>()) : static_cast<long double>(j.get<int64_t>());
-            if (wide < static_cast<long double>(std::numeric_limits<T>::min()) || wide > static_cast<long double>(std::numeric_limits<T>::max()))
-                Mismatch(name, j);
-            v = static_cast<T>(wide);
-        } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
-                   j.get<double>() >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                   j.get<double>() <= static_cast<double>(std::numeric_limits<T>::max())) {
-            v = static_cast<T>(j.get<double>());
-        } else {
-            Mismatch(name, j);
-        }
+        const auto n = engine::JsonInteger<T>(j);
+        if (!n) Mismatch(name, j);
+        v = *n;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) Mismatch(name, j);
-        v = static_cast<T>(j.get<double>());
+        const auto f = engine::JsonFloat<T>(j);
+        if (!f) Mismatch(name, j);
+        v = *f;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) return;
         if (j.is_string()) v = j.get<std::string>();
@@ -128,6 +125,14 @@ public:
     virtual std::string GetEvent() const = 0;
 };
 
+// A field of a client message with its value, as the important-message queue file keeps it:
+// texts may be absent (null).
+using MessageFieldValue = std::variant<bool, int32_t, int64_t, std::optional<std::string>, std::map<std::string, std::string>>;
+struct MessageField {
+    std::string name;
+    MessageFieldValue value;
+};
+
 // A message from the client. Its content is captured when it is made.
 class CSMessage : public IMessage {
 public:
@@ -137,9 +142,27 @@ public:
     virtual std::string FullName() const = 0;
     virtual engine::Json ToJsonObject() const = 0;
     virtual bool IsInitSession() const { return false; }
+    // A copy of the same class.
+    virtual std::shared_ptr<CSMessage> Clone() const = 0;
+    // The fields with their values: the class's own first, then the inherited clientTime.
+    virtual std::vector<MessageField> Fields() const = 0;
+    // Reads a message object into the fields; throws std::invalid_argument when a value does
+    // not fit its field.
+    virtual void Read(const engine::Json& object) = 0;
     void Send(bool isImportant = false) const;
     ENGINE_FIELDS(clientTime)
 };
+
+namespace MessageJson {
+struct FieldCollector {
+    std::vector<MessageField>& out;
+    template <class T>
+    void operator()(const char* name, T& field) {
+        if constexpr (std::is_same_v<T, std::string>) out.push_back({name, std::optional<std::string>(field)});
+        else out.push_back({name, MessageFieldValue(field)});
+    }
+};
+}  // namespace MessageJson
 
 template <class Derived>
 class CSMessageOf : public CSMessage {
@@ -148,25 +171,24 @@ public:
         Derived copy = static_cast<const Derived&>(*this);
         return MessageJson::Write(copy);
     }
-};
-
-// A message of any class as it was stored (the important-message queue file).
-class StoredMessage final : public CSMessage {
-public:
-    StoredMessage(std::string fullName, std::string event, engine::Json body)
-        : fullName_(std::move(fullName)), event_(std::move(event)), body_(std::move(body)) {}
-    static std::shared_ptr<StoredMessage> Of(const CSMessage& m) {
-        return std::make_shared<StoredMessage>(m.FullName(), m.GetEvent(), m.ToJsonObject());
+    std::shared_ptr<CSMessage> Clone() const override { return std::make_shared<Derived>(static_cast<const Derived&>(*this)); }
+    std::vector<MessageField> Fields() const override {
+        Derived copy = static_cast<const Derived&>(*this);
+        std::vector<MessageField> fields;
+        MessageJson::FieldCollector all{fields};
+        copy.Reflect(all);
+        std::vector<MessageField> inherited;
+        MessageJson::FieldCollector base{inherited};
+        copy.CSMessage::Reflect(base);
+        // The binary serialiser lists a class's own fields before those it inherits.
+        std::rotate(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(inherited.size()), fields.end());
+        return fields;
     }
-    std::string GetEvent() const override { return event_; }
-    std::string FullName() const override { return fullName_; }
-    engine::Json ToJsonObject() const override { return body_; }
-    bool IsInitSession() const override { return fullName_ == "UlmNet.CSInitSession"; }
-
-private:
-    std::string fullName_;
-    std::string event_;
-    engine::Json body_;
+    void Read(const engine::Json& object) override {
+        if (!object.is_object()) throw std::invalid_argument("the message is not a JSON object");
+        MessageJson::Reader r{object};
+        static_cast<Derived&>(*this).Reflect(r);
+    }
 };
 
 class CSInitSession final : public CSMessageOf<CSInitSession> {
@@ -315,6 +337,8 @@ public:
     virtual std::string ToString() const { return FullName() + ": " + message.value_or(""); }
     virtual std::string FullName() const = 0;
     virtual void OnData() = 0;
+    // False for a message that acts whatever it carries: its argument is not read at all.
+    virtual bool ReadsArgument() const { return true; }
     // Throws std::invalid_argument when a value does not fit its field.
     virtual void Read(const engine::Json& object) = 0;
     virtual engine::Json ToJsonObject() const = 0;
@@ -429,6 +453,18 @@ struct ServerMessageType {
     std::unique_ptr<SCMessage> (*create)();
 };
 const std::vector<ServerMessageType>& ServerMessageTypes();
+// A fresh message of `type` read from the raw text of its event's JSON array (the argument after
+// the name). Throws std::invalid_argument, with a short message, when there is no argument or
+// the text or the argument cannot be read. A message that does not read its argument is made
+// whatever the text holds.
+std::unique_ptr<SCMessage> ReadServerEvent(const ServerMessageType& type, std::string_view rawArray);
+
+// Every client message class, by its full name (the important-message queue file names them).
+struct ClientMessageType {
+    std::string fullName;
+    std::shared_ptr<CSMessage> (*create)();
+};
+const std::vector<ClientMessageType>& ClientMessageTypes();
 
 }  // namespace UlmNet
 
@@ -450,6 +486,7 @@ class SCForceClose final : public UlmNet::SCMessageOf<SCForceClose> {
 public:
     std::string GetEvent() const override { return "sc_force_close"; }
     std::string FullName() const override { return "SCForceClose"; }
+    bool ReadsArgument() const override { return false; }
     void OnData() override;
     ENGINE_NO_FIELDS(UlmNet::SCMessage)
 };

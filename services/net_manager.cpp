@@ -1,20 +1,13 @@
 #include "services/net_manager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/application.h"
 #include "engine/log/log.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/nrbf.h"
+#include "engine/platform/files.h"
 #include "services/account_manager.h"
+#include "services/message_queue_file.h"
 
 namespace UlmNet {
 
@@ -124,10 +117,7 @@ void NetManager::LoadEvents() {
 void NetManager::OnServerEvent(const ServerMessageType& type, const std::string& rawArray) {
     std::unique_ptr<SCMessage> message;
     try {
-        const engine::Json array = engine::Json::parse(rawArray);
-        if (!array.is_array() || array.size() < 2) throw std::invalid_argument("the event carries no message");
-        message = type.create();
-        message->Read(array[1]);
+        message = ReadServerEvent(type, rawArray);
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string(kReceived) + "Ignored " + type.event + ": " + e.what() + kEnd);
         return;
@@ -151,7 +141,7 @@ void NetManager::Send(const std::string& eventConst, const CSMessage& message, b
         }
         if (!online && isImportant) {
             if (queueImportantMessage.empty()) ReadFile();
-            queueImportantMessage.push_back(StoredMessage::Of(message));
+            queueImportantMessage.push_back(message.Clone());
             WriteToFile();
             return;
         }
@@ -205,65 +195,28 @@ void NetManager::ReadFile() {
     } catch (const std::exception&) {
         engine::Log::Error("Error read file");
         // Kept aside for inspection, so one bad file does not fail every later session.
-        std::filesystem::path aside = path;
-        aside += ".corrupt";
-        std::filesystem::rename(path, aside, ec);
+        try {
+            engine::Log::Warning("Kept the unreadable message queue as '" + engine::files::KeepAside(path).string() + "'");
+        } catch (const std::filesystem::filesystem_error& e) {
+            engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + e.what());
+        }
         throw;
     }
 }
 
 std::optional<std::vector<uint8_t>> NetManager::ObjectToByteArray(const std::deque<std::shared_ptr<CSMessage>>* queue) {
     if (!queue) return std::nullopt;
-    engine::Json array = engine::Json::array();
-    for (const auto& m : *queue) {
-        array.push_back({{"type", m->FullName()}, {"event", m->GetEvent()}, {"message", m->ToJsonObject()}});
-    }
-    return engine::nrbf::WriteStringRoot(engine::net::DumpJson(array));
+    return MessageQueueFile::Write(*queue);
 }
 
 std::deque<std::shared_ptr<CSMessage>> NetManager::ByteArrayToObject(const std::vector<uint8_t>& bytes) {
-    const auto text = engine::nrbf::ReadStringRoot(bytes);
-    if (!text) throw std::runtime_error("not a stored message queue");
-    const auto array = engine::Json::parse(*text, nullptr, false);
-    if (!array.is_array()) throw std::runtime_error("not a stored message queue");
-    std::deque<std::shared_ptr<CSMessage>> out;
-    for (const auto& e : array) {
-        if (!e.is_object() || !e.contains("type") || !e["type"].is_string() || !e.contains("event") || !e["event"].is_string() ||
-            !e.contains("message") || !e["message"].is_object())
-            throw std::runtime_error("a stored message is malformed");
-        out.push_back(std::make_shared<StoredMessage>(e["type"].get<std::string>(), e["event"].get<std::string>(), e["message"]));
-    }
-    return out;
+    return MessageQueueFile::Read(bytes);
 }
 
 bool NetManager::ByteArrayToFile(const std::filesystem::path& fileName, const std::vector<uint8_t>& bytes) {
     try {
         if (fileName.empty()) throw std::runtime_error("no data folder");
-        std::filesystem::path temp = fileName;
-        temp += ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) throw std::runtime_error("cannot create " + temp.string() + ": " + std::strerror(errno));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                const std::string why = std::strerror(errno);
-                ::close(fd);
-                ::unlink(temp.c_str());
-                throw std::runtime_error("cannot write " + temp.string() + ": " + why);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
-            ::unlink(temp.c_str());
-            throw std::runtime_error("cannot flush " + temp.string());
-        }
-        if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-            const std::string why = std::strerror(errno);
-            ::unlink(temp.c_str());
-            throw std::runtime_error("cannot replace " + fileName.string() + ": " + why);
-        }
+        engine::files::Replace(fileName, bytes);
         return true;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Exception caught in process: ") + e.what());
@@ -271,11 +224,7 @@ bool NetManager::ByteArrayToFile(const std::filesystem::path& fileName, const st
     }
 }
 
-std::vector<uint8_t> NetManager::FileToByteArray(const std::filesystem::path& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + fileName.string());
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::vector<uint8_t> NetManager::FileToByteArray(const std::filesystem::path& fileName) { return engine::files::ReadAll(fileName); }
 
 void NetManager::OnServerConnect() {
     failuresInRow_ = 0;

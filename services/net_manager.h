@@ -86,7 +86,7 @@ public:
     void ReadFile();
 
     static std::optional<std::vector<uint8_t>> ObjectToByteArray(const std::deque<std::shared_ptr<CSMessage>>* queue);
-    // Throws std::runtime_error for bytes that are not a stored message queue.
+    // Throws for bytes that are not a stored message queue (MessageQueueFile::Read).
     static std::deque<std::shared_ptr<CSMessage>> ByteArrayToObject(const std::vector<uint8_t>& bytes);
     // Replaces the file whole: written next to it first and renamed over it, so a crash leaves
     // the old file or the new one, never a part.

@@ -2,6 +2,7 @@
 
 #include "engine/core/reset.h"
 #include "engine/store/prefs.h"
+#include "services/messages.h"
 
 namespace UlmNet {
 
@@ -17,8 +18,12 @@ RemoteConfigData RemoteConfigManager::Config() {
     auto& cached = Cached();
     if (!cached) {
         if (engine::PlayerPrefs::HasKey(REMOTE_CONFIG_KEY)) {
+            // Read as strictly as the server's messages: a value that does not fit (a number out of
+            // range among them) makes the entry unreadable, and the default replaces it.
             try {
-                cached = engine::JsonUtility::FromJson<RemoteConfigData>(engine::PlayerPrefs::GetString(REMOTE_CONFIG_KEY));
+                RemoteConfigData data;
+                MessageJson::Read("remoteConfigData", engine::ParseJson(engine::PlayerPrefs::GetString(REMOTE_CONFIG_KEY)), data);
+                cached = data;
             } catch (const std::exception&) {
                 cached.reset();
             }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/json_codec.h"
@@ -53,13 +54,15 @@ constexpr bool IsPrimitive = std::is_arithmetic_v<T> || std::is_same_v<T, std::s
     throw std::invalid_argument("DictionaryUtils.Decode: field \"" + name + "\": " + why);
 }
 
+inline std::string Quoted(const std::string& text) { return engine::DescribeJson(engine::Json(text)); }
+
 inline double ParseNumber(const std::string& name, const std::string& text) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(begin, &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
-    if (end == begin || *end != 0 || errno == ERANGE) Fail(name, "\"" + text + "\" is not a number");
+    if (end == begin || *end != 0 || errno == ERANGE || !std::isfinite(v)) Fail(name, Quoted(text) + " is not a number");
     return v;
 }
 
@@ -79,34 +82,35 @@ T ConvertPrimitive(const std::string& name, const engine::Json& v) {
             if (s == "true") return true;
             if (s == "false") return false;
         }
-        Fail(name, "cannot convert " + v.dump() + " to bool");
+        Fail(name, "cannot convert " + engine::DescribeJson(v) + " to bool");
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (v.is_number()) return static_cast<T>(v.get<double>());
-        if (v.is_boolean()) return v.get<bool>() ? T(1) : T(0);
-        if (v.is_string()) return static_cast<T>(ParseNumber(name, v.get<std::string>()));
-        Fail(name, "cannot convert " + std::string(v.type_name()) + " to a number");
+        double d = 0;
+        if (v.is_number()) d = v.get<double>();
+        else if (v.is_boolean()) d = v.get<bool>() ? 1 : 0;
+        else if (v.is_string()) d = ParseNumber(name, v.get<std::string>());
+        else Fail(name, "cannot convert " + std::string(v.type_name()) + " to a number");
+        if (!engine::FitsFloat<T>(d)) Fail(name, "value out of range");
+        return static_cast<T>(d);
     } else {
         static_assert(std::is_integral_v<T>);
-        long double d = 0;
         if (v.is_number_integer()) {
-            if (v.is_number_unsigned()) d = static_cast<long double>(v.get<uint64_t>());
-            else d = static_cast<long double>(v.get<int64_t>());
+            if (const auto n = engine::JsonInteger<T>(v)) return *n;
         } else if (v.is_number_float()) {
-            d = std::nearbyint(static_cast<long double>(v.get<double>()));  // halves to even
+            const double d = std::nearbyint(v.get<double>());  // halves to even
+            if (engine::TruncatesInto<T>(d)) return static_cast<T>(d);
         } else if (v.is_boolean()) {
-            d = v.get<bool>() ? 1 : 0;
+            return v.get<bool>() ? T(1) : T(0);
         } else if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+            const std::string& s = v.get_ref<const std::string&>();
             long long parsed = 0;
             auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
-            if (ec != std::errc() || p != s.data() + s.size()) Fail(name, "\"" + s + "\" is not an integer");
-            d = static_cast<long double>(parsed);
+            if (ec == std::errc::result_out_of_range) Fail(name, "value out of range");
+            if (ec != std::errc() || p != s.data() + s.size()) Fail(name, Quoted(s) + " is not an integer");
+            if (std::in_range<T>(parsed)) return static_cast<T>(parsed);
         } else {
             Fail(name, "cannot convert " + std::string(v.type_name()) + " to an integer");
         }
-        if (!(d >= static_cast<long double>(std::numeric_limits<T>::min()) && d <= static_cast<long double>(std::numeric_limits<T>::max())))
-            Fail(name, "value out of range");
-        return static_cast<T>(d);
+        Fail(name, "value out of range");
     }
 }
 

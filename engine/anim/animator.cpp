@@ -31,10 +31,11 @@ std::string OwnerName(const Animator& a) { return a.gameObject() ? a.gameObject(
 void Animator::UpdateAll() {
     auto& list = Animators();
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Animator>& a) { return !a; }), list.end());
-    const std::vector<Ref<Animator>> snapshot = list;  // events may create or destroy animators
     const float dt = Time::deltaTime();
-    for (const Ref<Animator>& a : snapshot) {
-        Animator* animator = a.get();
+    // By index: events may create animators (they wait for the next frame) or destroy them.
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Animator* animator = list[i].get();
         if (!animator || animator->destroyRequested() || !animator->isActiveAndEnabled()) continue;
         World::Guard("Animator", animator, [animator, dt] { animator->Advance(dt); });
     }
@@ -150,6 +151,7 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 }
 
 bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list) {
+    if (list.empty()) return false;
     const bool fromAnyState = &list == &anyState;
     for (const AnimatorTransition& t : list) {
         if (!Holds(t)) continue;
@@ -229,8 +231,10 @@ void Animator::Advance(float deltaTime) {
         const float from = stateTime_;
         const bool includeFrom = fresh_;
         fresh_ = false;
-        const int next = s.loop || s.next.empty() ? -1 : Find(s.next);
-        if (next >= 0 && from + remaining >= s.length - kReached) {
+        // The pass's end first: most frames fall inside it and need not look the next state up.
+        const bool passEnds = !s.loop && !s.next.empty() && from + remaining >= s.length - kReached;
+        const int next = passEnds ? Find(s.next) : -1;
+        if (next >= 0) {
             const float rest = std::max(0.0f, from + remaining - std::max(from, s.length));
             stateTime_ = std::max(from, s.length);
             if (!FireEvents(from, stateTime_, includeFrom)) return;

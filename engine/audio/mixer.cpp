@@ -148,6 +148,29 @@ bool Mixer::GroupHasVoices(GroupId group) const {
     return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.group == group; });
 }
 
+std::vector<Mixer::VoiceState> Mixer::Voices() const {
+    std::lock_guard lock(mutex_);
+    std::vector<VoiceState> out;
+    out.reserve(voices_.size());
+    for (const Voice& v : voices_) {
+        const Group& g = groups_.at(v.group);
+        VoiceState s;
+        s.id = v.id;
+        s.group = v.group;
+        s.clip = v.clip;
+        s.time = v.pos / v.clip->sampleRate;
+        s.loop = v.loop;
+        s.paused = v.paused || g.paused;
+        s.gain = Gain(v, g);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+float Mixer::Gain(const Voice& v, const Group& g) const {
+    return (v.mute || g.mute || masterMute_) ? 0.0f : v.volume * g.volume * master_;
+}
+
 void Mixer::MixInto(float* out, int frames) {
     if (frames <= 0) return;
     std::lock_guard lock(mutex_);
@@ -157,7 +180,7 @@ void Mixer::MixInto(float* out, int frames) {
         if (v.paused || g.paused) continue;
         const std::vector<float>& s = v.clip->samples;
         const double n = static_cast<double>(s.size());
-        const float gain = (v.mute || g.mute || masterMute_) ? 0.0f : v.volume * g.volume * master_;
+        const float gain = Gain(v, g);
         for (int i = 0; i < frames; ++i) {
             if (v.pos >= n) {
                 if (!v.loop) break;

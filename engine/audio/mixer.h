@@ -27,6 +27,17 @@ public:
     using GroupId = uint32_t;  // 0 is the default group, always there
     static constexpr int kDefaultMaxVoices = 64;
 
+    // One voice as it stands, for tools and tests that watch what is mixed.
+    struct VoiceState {
+        VoiceId id = 0;
+        GroupId group = 0;
+        ClipPtr clip;
+        double time = 0;  // seconds into the clip
+        bool loop = false;
+        bool paused = false;  // the voice or its group
+        float gain = 0;       // what reaches the output: 0 while the voice, its group or the master is muted
+    };
+
     // channels 1 or 2 (mono clips go to every channel); std::invalid_argument otherwise.
     explicit Mixer(int sampleRate, int channels = 2, int maxVoices = kDefaultMaxVoices);
 
@@ -66,6 +77,8 @@ public:
     double Time(VoiceId voice) const;
     int activeVoices() const;
     bool GroupHasVoices(GroupId group) const;
+    // Every voice, oldest first.
+    std::vector<VoiceState> Voices() const;
 
     // Writes frames * channels() interleaved samples (overwriting out), each in [-1, 1].
     void MixInto(float* out, int frames);
@@ -84,6 +97,8 @@ private:
         float volume = 1;
         bool mute = false, paused = false;
     };
+    // Called with the lock held.
+    float Gain(const Voice& v, const Group& g) const;
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
 

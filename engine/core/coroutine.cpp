@@ -33,9 +33,15 @@ void Resume(RoutineState& s) {
     if (s.stopped || s.done) Finish(s);
 }
 
-bool Due(const RoutineState& s, Routines::Phase phase) {
+// The clocks a pass compares waits with; they stand still while the pass runs.
+struct PassClock {
+    std::int64_t frame = Time::frameCount();
+    double time = Time::timeAsDouble();
+    double realtime = Time::realtimeSinceStartupAsDouble();
+};
+
+bool Due(const RoutineState& s, Routines::Phase phase, const PassClock& clock) {
     const Wait& w = s.wait;
-    const std::int64_t frame = Time::frameCount();
     switch (phase) {
         case Routines::Phase::EndOfFrame:
             return w.kind == WaitKind::EndOfFrame;
@@ -44,14 +50,14 @@ bool Due(const RoutineState& s, Routines::Phase phase) {
         case Routines::Phase::Update:
             break;
     }
-    if (frame <= w.frame) return false;
+    if (clock.frame <= w.frame) return false;
     switch (w.kind) {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameTime:
-            return Time::timeAsDouble() + kTimeTolerance >= w.until;
+            return clock.time + kTimeTolerance >= w.until;
         case WaitKind::RealTime:
-            return Time::realtimeSinceStartupAsDouble() + kTimeTolerance >= w.until;
+            return clock.realtime + kTimeTolerance >= w.until;
         case WaitKind::Until:
             return w.predicate && w.predicate();
         case WaitKind::While:
@@ -208,11 +214,14 @@ void Routines::StopAll(const Behaviour* owner) {
 
 void Routines::Pass(Phase phase) {
     auto& list = List();
+    const PassClock clock;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n && i < list.size(); ++i) {
-        std::shared_ptr<RoutineState> s = list[i];
-        if (s->done || s->stopped || s->running) continue;
-        if (Due(*s, phase)) Resume(*s);
+        const RoutineState& s = *list[i];
+        if (s.done || s.stopped || s.running || !Due(s, phase, clock)) continue;
+        // Held while it runs: what it calls may clear the list.
+        std::shared_ptr<RoutineState> resumed = list[i];
+        Resume(*resumed);
     }
     std::erase_if(list, [](const auto& s) { return (s->done || s->stopped) && !s->running; });
 }

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -16,6 +18,24 @@ namespace engine {
 
 class GameObject;
 class Transform;
+
+// The frame loop's callbacks that a behaviour type may define; the loop visits a behaviour only
+// in the passes for those its type defines.
+enum BehaviourCallback : std::uint8_t {
+    kCallStart = 1,
+    kCallFixedUpdate = 2,
+    kCallUpdate = 4,
+    kCallLateUpdate = 8,
+    kCallApplicationPause = 16,
+    kCallApplicationQuit = 32,
+    kCallAll = 63,
+};
+// Any of these makes the start of a behaviour observable, so it waits for its Start.
+constexpr std::uint8_t kCallPerFrame = kCallStart | kCallFixedUpdate | kCallUpdate | kCallLateUpdate;
+
+// Creates a component, noting for a behaviour which callbacks its type defines.
+template <class T>
+std::unique_ptr<T> MakeComponent();
 
 class Component : public Object {
 public:
@@ -167,6 +187,11 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    template <class T>
+    friend std::unique_ptr<T> MakeComponent();
+    // Unknown types (created without MakeComponent) are visited in every pass.
+    std::uint8_t callbacks_ = kCallAll;
+    std::uint64_t order_ = 0;  // registration order, shared by the per-callback lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -187,7 +212,7 @@ public:
     void setLayer(int l) { layer_ = l; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     // Templates loaded from resources: never in a scene, never called back.
     bool isAsset() const { return asset_; }
@@ -221,10 +246,15 @@ private:
     GameObject() = default;
     Component* Attach(std::unique_ptr<Component> c);
     void ActivationChanged(bool nowActive);
+    void SetActiveSelf(bool value);
+    // Recomputes the cached activity of this object and, where it changed, of its subtree:
+    // after any change of an object's own flag or of its parent.
+    void RefreshActiveInHierarchy();
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
     bool asset_ = false;
     int scene_ = 0;
     Transform* transform_ = nullptr;
@@ -251,9 +281,33 @@ std::vector<GameObject*> AllSceneObjects();
 
 // ---- templates ----
 
+namespace detail {
+// False only where T provably inherits Behaviour's own empty callback: a member that cannot be
+// named from here (private, ambiguous) counts as defined.
+#define ENGINE_DEFINES_CALLBACK(bit, name, ...) \
+    (requires { requires std::is_same_v<decltype(&T::name), void (Behaviour::*)(__VA_ARGS__)>; } ? 0 : (bit))
+template <class T>
+constexpr std::uint8_t CallbacksOf() {
+    return static_cast<std::uint8_t>(ENGINE_DEFINES_CALLBACK(kCallStart, Start) |
+                                     ENGINE_DEFINES_CALLBACK(kCallFixedUpdate, FixedUpdate) |
+                                     ENGINE_DEFINES_CALLBACK(kCallUpdate, Update) |
+                                     ENGINE_DEFINES_CALLBACK(kCallLateUpdate, LateUpdate) |
+                                     ENGINE_DEFINES_CALLBACK(kCallApplicationPause, OnApplicationPause, bool) |
+                                     ENGINE_DEFINES_CALLBACK(kCallApplicationQuit, OnApplicationQuit));
+}
+#undef ENGINE_DEFINES_CALLBACK
+}  // namespace detail
+
+template <class T>
+std::unique_ptr<T> MakeComponent() {
+    auto c = std::make_unique<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) static_cast<Behaviour&>(*c).callbacks_ = detail::CallbacksOf<T>();
+    return c;
+}
+
 template <class T>
 T* GameObject::AddComponent() {
-    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    return static_cast<T*>(AddComponent(MakeComponent<T>()));
 }
 
 template <class T>

@@ -10,9 +10,7 @@ namespace engine {
 
 namespace detail {
 
-float ReadFloat(const Json& j, float fallback) {
-    return j.is_number() ? static_cast<float>(j.get<double>()) : fallback;
-}
+float ReadFloat(const Json& j, float fallback) { return JsonFloat<float>(j).value_or(fallback); }
 
 namespace {
 float At(const Json& j, std::size_t i, float fallback) { return i < j.size() ? ReadFloat(j[i], fallback) : fallback; }
@@ -69,7 +67,7 @@ std::unordered_map<std::type_index, std::function<Object*(std::string_view)>>& A
 
 Object* LoadAssetRef(const Json& path, const std::type_info& type) {
     if (!path.is_string()) {
-        Log::Warning("Asset reference without a path: " + path.dump());
+        Log::Warning("Asset reference without a path: " + DescribeJson(path));
         return nullptr;
     }
     auto it = AssetLoaders().find(type);
@@ -105,8 +103,8 @@ void RegisterAssetLoader(const std::type_info& type, std::function<Object*(std::
 }
 
 void JsonUtility::ParseObject(std::string_view text, Json& out) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw std::invalid_argument("not a JSON object");
+    Json j = ParseJson(text);
+    if (!j.is_object()) throw std::invalid_argument("not a JSON object");
     out = std::move(j);
 }
 

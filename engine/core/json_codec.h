@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/json_parse.h"
 #include "engine/core/reflect.h"
 #include "engine/math/color.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
 namespace engine {
-
-// One JSON type everywhere: objects keep their keys in insertion (declaration) order.
-using Json = nlohmann::ordered_json;
-using OrderedJson = Json;
 
 // How references to engine objects are written and read. Inside a template they are paths from
 // the template's root; anything else is named by instance id; {"prefab": path} names a template.
@@ -124,21 +121,21 @@ struct JsonWriter {
 };
 
 // Missing keys keep their values; keys without a field are ignored; a value of the wrong
-// kind leaves the field as it was.
+// kind leaves the field as it was. A number that its field cannot hold exactly (a fraction
+// for an integer, or out of the field's range) is of the wrong kind.
 template <class T>
 void ReadValue(const Json& j, T& v, RefScope* scope) {
     if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean()) v = j.get<bool>();
         else if (j.is_number_integer()) v = j.get<long long>() != 0;
     } else if constexpr (std::is_enum_v<T>) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
+        if (const auto n = JsonInteger<std::underlying_type_t<T>>(j)) v = static_cast<T>(*n);
     } else if constexpr (std::is_integral_v<T>) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<long long>());
-        else if (j.is_number_float()) v = static_cast<T>(j.get<double>());
+        if (const auto n = JsonInteger<T>(j)) v = *n;
     } else if constexpr (std::is_same_v<T, float>) {
         v = detail::ReadFloat(j, v);
     } else if constexpr (std::is_same_v<T, double>) {
-        if (j.is_number()) v = j.get<double>();
+        if (const auto d = JsonFloat<double>(j)) v = *d;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) v = j.get<std::string>();
     } else if constexpr (std::is_same_v<T, Vector2>) {
@@ -222,8 +219,12 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
         }
         return out;
     } else if constexpr (IsStringMap<T>::value) {
+        // A map's keys are unique, so each goes straight to the end: the object's own insert
+        // searches every key before it, which makes a large map quadratic to write.
         OrderedJson out = OrderedJson::object();
-        for (auto& [k, e] : v) out[k] = WriteValue(e, scope);
+        auto& entries = static_cast<OrderedJson::object_t::Container&>(out.get_ref<OrderedJson::object_t&>());
+        entries.reserve(v.size());
+        for (auto& [k, e] : v) entries.emplace_back(k, WriteValue(e, scope));
         return out;
     } else if constexpr (Reflectable<T>) {
         OrderedJson out = OrderedJson::object();
@@ -243,7 +244,8 @@ std::string ToJson(const T& value, bool pretty = false) {
     OrderedJson j = WriteValue(copy, nullptr);
     return pretty ? j.dump(4) : j.dump();
 }
-// Throws std::invalid_argument for text that is not a JSON object.
+// Reads outside text as ParseJson does; throws std::invalid_argument for text that is not a
+// JSON object.
 void ParseObject(std::string_view text, Json& out);
 template <class T>
 void FromJsonOverwrite(std::string_view text, T& value) {

@@ -44,12 +44,12 @@ void Post(std::function<void()> work) {
 
 void Drain() {
     if (draining) return;
+    Queue& q = TheQueue();
+    std::unique_lock lock(q.mutex);
+    if (q.work.empty()) return;  // most frames: no queue to build and free
     std::deque<std::function<void()>> batch;
-    {
-        Queue& q = TheQueue();
-        std::lock_guard lock(q.mutex);
-        batch.swap(q.work);
-    }
+    batch.swap(q.work);
+    lock.unlock();
     draining = true;
     struct Done {
         ~Done() { draining = false; }

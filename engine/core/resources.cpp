@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@ namespace {
 struct Cache {
     std::filesystem::path root;
     std::map<std::string, GameObject*, std::less<>> templates;
+    std::vector<std::string> building;  // templates being built, outermost first
     std::map<std::string, std::unique_ptr<TextAsset>, std::less<>> texts;
     std::map<std::string, std::unique_ptr<ScriptableObject>, std::less<>> assets;
 };
@@ -75,9 +77,10 @@ bool Resources::ReadJson(std::string_view path, Json& out) {
     std::string text;
     auto file = Root() / (std::string(path) + ".json");
     if (!ReadFile(file, text)) return false;
-    out = Json::parse(text, nullptr, false, true);
+    std::string why;
+    out = TryParseJson(text, &why, {.allowComments = true});
     if (out.is_discarded()) {
-        Log::Error("Malformed JSON in resource \"" + std::string(path) + "\" (" + file.string() + ")");
+        Log::Error("Malformed JSON in resource \"" + std::string(path) + "\" (" + file.string() + "): " + why);
         return false;
     }
     return true;
@@ -86,12 +89,27 @@ bool Resources::ReadJson(std::string_view path, Json& out) {
 GameObject* Resources::LoadTemplate(std::string_view path) {
     auto& c = C();
     if (auto it = c.templates.find(path); it != c.templates.end()) return it->second;
+    // A template that names itself, directly or through others, would be built for ever.
+    if (std::find(c.building.begin(), c.building.end(), path) != c.building.end()) {
+        std::string chain;
+        for (const std::string& p : c.building) chain += "\"" + p + "\" -> ";
+        Log::Error("Template refers to itself: " + chain + "\"" + std::string(path) + "\"; the reference is left empty");
+        return nullptr;
+    }
     Json j;
     if (!ReadJson(path, j)) {
         Log::Warning("Resource not found: \"" + std::string(path) + "\"");
         return nullptr;
     }
-    GameObject* go = World::Build(j, {World::kAssetScene, nullptr, false});
+    c.building.emplace_back(path);
+    GameObject* go = nullptr;
+    try {
+        go = World::Build(j, {World::kAssetScene, nullptr, false});
+    } catch (...) {
+        c.building.pop_back();
+        throw;
+    }
+    c.building.pop_back();
     c.templates.emplace(std::string(path), go);
     return go;
 }

@@ -105,6 +105,7 @@ void Transform::Detach() {
     if (parent_) {
         std::erase(parent_->children_, this);
         parent_ = nullptr;
+        gameObject()->RefreshActiveInHierarchy();
     }
 }
 
@@ -119,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    gameObject()->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

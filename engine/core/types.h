@@ -25,7 +25,7 @@ public:
         TypeInfo info;
         info.name = std::move(name);
         info.type = typeid(T);
-        info.create = [] { return std::make_unique<T>(); };
+        info.create = [] { return MakeComponent<T>(); };
         info.read = [](Component& c, const Json& j, RefScope* s) {
             JsonReader r{j, s};
             static_cast<T&>(c).Reflect(r);

@@ -12,6 +12,7 @@
 #include "engine/core/types.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/store/prefs.h"
 
 namespace engine {
 
@@ -20,7 +21,13 @@ namespace {
 struct State {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> sceneObjects;  // every live non-asset object, in creation order
-    std::vector<Behaviour*> behaviours;     // in creation order; null once freed
+    // The behaviours each pass visits, in registration order: those whose type defines the
+    // callback, and for the Start pass those not yet started. An entry is null once its
+    // behaviour is destroyed; nulls are dropped when no pass is running.
+    std::vector<Behaviour*> unstarted, fixedUpdate, update, lateUpdate, pause, quit;
+    std::uint64_t registered = 0;
+    int passDepth = 0;
+    bool forgotten = false;  // some list holds nulls
     std::vector<Object*> destroyQueue;
     struct Delayed {
         Ref<Object> target;
@@ -87,13 +94,9 @@ void FrameHooks::Run(FramePhase phase) {
 
 // ---- callbacks ----
 
-void World::Guard(const char* what, const Component* c, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        std::string where = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
-        Log::Error(std::string("Exception in ") + what + " of " + where + ": " + e.what());
-    }
+void World::ReportException(const char* what, const Component* c, const std::exception& e) {
+    std::string where = c && c->gameObject() ? c->gameObject()->name() : std::string("?");
+    Log::Error(std::string("Exception in ") + what + " of " + where + ": " + e.what());
 }
 
 void World::CallAwakeEnable(Behaviour* b) {
@@ -113,7 +116,43 @@ void World::CallDisable(Behaviour* b) {
     }
 }
 
-void World::RegisterBehaviour(Behaviour* b) { S().behaviours.push_back(b); }
+void World::RegisterBehaviour(Behaviour* b) {
+    auto& s = S();
+    b->order_ = ++s.registered;
+    const std::uint8_t calls = b->callbacks_;
+    if (calls & kCallPerFrame) s.unstarted.push_back(b);
+    if (calls & kCallFixedUpdate) s.fixedUpdate.push_back(b);
+    if (calls & kCallUpdate) s.update.push_back(b);
+    if (calls & kCallLateUpdate) s.lateUpdate.push_back(b);
+    if (calls & kCallApplicationPause) s.pause.push_back(b);
+    if (calls & kCallApplicationQuit) s.quit.push_back(b);
+}
+
+namespace {
+template <class F>
+void ForEachList(F&& f) {
+    auto& s = S();
+    for (auto* list : {&s.unstarted, &s.fixedUpdate, &s.update, &s.lateUpdate, &s.pause, &s.quit}) f(*list);
+}
+
+// Before destroyed behaviours are freed: no pass may reach them again.
+void ForgetDestroyedBehaviours() {
+    ForEachList([](std::vector<Behaviour*>& list) {
+        for (auto& b : list)
+            if (b && b->destroyRequested()) {
+                b = nullptr;
+                S().forgotten = true;
+            }
+    });
+}
+
+void DropForgottenBehaviours() {
+    auto& s = S();
+    if (!s.forgotten || s.passDepth > 0) return;
+    s.forgotten = false;
+    ForEachList([](std::vector<Behaviour*>& list) { std::erase(list, static_cast<Behaviour*>(nullptr)); });
+}
+}  // namespace
 
 // Activation runs parent first; each behaviour gets Awake (once) then OnEnable.
 void World::Activate(GameObject* go) {
@@ -197,6 +236,7 @@ void World::ProcessDestroyQueue() {
             }
         }
         // Then free: components alone, then objects (children went into the queue with their parent).
+        ForgetDestroyedBehaviours();
         std::vector<GameObject*> objects;
         for (Object* o : queue) {
             if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -205,8 +245,6 @@ void World::ProcessDestroyQueue() {
                 auto* c = static_cast<Component*>(o);
                 GameObject* owner = c->gameObject();
                 if (owner->destroyRequested_) continue;  // freed with its object
-                for (auto& b : s.behaviours)
-                    if (b == c) b = nullptr;
                 UnregisterObjectId(c);
                 std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
             }
@@ -217,8 +255,6 @@ void World::ProcessDestroyQueue() {
         }
         if (!objects.empty()) {
             std::erase_if(s.sceneObjects, [](GameObject* g) { return g->destroyRequested_; });
-            for (auto& b : s.behaviours)
-                if (b && b->gameObject()->destroyRequested_) b = nullptr;
             for (GameObject* go : objects) {
                 UnregisterObjectId(go);
                 for (auto& c : go->components_) UnregisterObjectId(c.get());
@@ -226,7 +262,7 @@ void World::ProcessDestroyQueue() {
             std::erase_if(s.owned, [](const auto& p) { return p->destroyRequested_; });
         }
     }
-    std::erase(s.behaviours, static_cast<Behaviour*>(nullptr));
+    DropForgottenBehaviours();
 }
 
 void World::DestroyScene(int handle) {
@@ -261,14 +297,28 @@ void DontDestroyOnLoad(Object* object) {
 // ---- frame loop ----
 
 namespace {
+// While a pass runs, destroyed entries are only nulled, so the pass's indices stay valid.
+struct PassScope {
+    PassScope() { ++S().passDepth; }
+    ~PassScope() { --S().passDepth; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+};
+
+// Only behaviours of scene objects are registered, so each has its object and none is a template's.
+bool Callable(const Behaviour* b) {
+    return b && !b->destroyRequested() && b->enabled() && b->gameObject()->activeInHierarchy();
+}
+
+// Visits the behaviours of one list that are active and enabled when their turn comes. Those
+// registered during the pass wait for the next one.
 template <class F>
-void ForEachBehaviour(F&& f) {
-    auto& list = S().behaviours;
+void ForEachBehaviour(std::vector<Behaviour*>& list, F&& f) {
+    PassScope pass;
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b || b->destroyRequested() || !b->isActiveAndEnabled()) continue;
-        f(b);
+        if (Callable(b)) f(b);
     }
 }
 
@@ -304,6 +354,44 @@ void RunDelayedDestroys() {
 }
 }  // namespace
 
+void World::StartIfDue(Behaviour* b) {
+    if (b->started_) return;
+    b->started_ = true;
+    if (b->callbacks_ & kCallStart) World::Guard("Start", b, [b] { b->Start(); });
+}
+
+void World::FixedUpdatePass() {
+    auto& s = S();
+    {
+        // The unstarted and the fixed-step lists merged in registration order: a behaviour's Start
+        // comes before its first physics step too, not only its first Update.
+        PassScope pass;
+        const std::size_t nu = s.unstarted.size(), nf = s.fixedUpdate.size();
+        std::size_t i = 0, j = 0;
+        for (;;) {
+            while (i < nu && !s.unstarted[i]) ++i;
+            while (j < nf && !s.fixedUpdate[j]) ++j;
+            if (i == nu && j == nf) break;
+            Behaviour* b;
+            if (j == nf || (i < nu && s.unstarted[i]->order_ <= s.fixedUpdate[j]->order_)) {
+                b = s.unstarted[i++];
+                if (j < nf && s.fixedUpdate[j] == b) ++j;
+            } else {
+                b = s.fixedUpdate[j++];
+            }
+            if (!Callable(b)) continue;
+            StartIfDue(b);
+            if (b->callbacks_ & kCallFixedUpdate) World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
+        }
+    }
+    DropStarted();
+}
+
+void World::DropStarted() {
+    if (S().passDepth > 0) return;
+    std::erase_if(S().unstarted, [](const Behaviour* b) { return !b || b->started_; });
+}
+
 void World::Step(double realDelta) {
     Time::Internal::BeginFrame(realDelta);
     MainThread::Drain();
@@ -313,33 +401,23 @@ void World::Step(double realDelta) {
 
     while (Time::Internal::FixedStepDue()) {
         Time::Internal::BeginFixedStep();
-        ForEachBehaviour([](Behaviour* b) {
-            // A behaviour's Start comes before its first physics step too, not only its first Update.
-            if (!b->started_) {
-                b->started_ = true;
-                World::Guard("Start", b, [b] { b->Start(); });
-            }
-            World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
-        });
+        FixedUpdatePass();
         FrameHooks::Run(FramePhase::PhysicsStep);
         Routines::Pass(Routines::Phase::FixedUpdate);
         Time::Internal::EndFixedStep();
     }
 
-    ForEachBehaviour([](Behaviour* b) {
-        if (!b->started_) {
-            b->started_ = true;
-            World::Guard("Start", b, [b] { b->Start(); });
-        }
-    });
-    ForEachBehaviour([](Behaviour* b) {
+    auto& s = S();
+    ForEachBehaviour(s.unstarted, [](Behaviour* b) { StartIfDue(b); });
+    DropStarted();
+    ForEachBehaviour(s.update, [](Behaviour* b) {
         if (b->started_) World::Guard("Update", b, [b] { b->Update(); });
     });
     Routines::Pass(Routines::Phase::Update);
     RunInvokes();
     FrameHooks::Run(FramePhase::AfterUpdate);
     FrameHooks::Run(FramePhase::Animation);
-    ForEachBehaviour([](Behaviour* b) {
+    ForEachBehaviour(s.lateUpdate, [](Behaviour* b) {
         if (b->started_) World::Guard("LateUpdate", b, [b] { b->LateUpdate(); });
     });
     FrameHooks::Run(FramePhase::AfterLateUpdate);
@@ -350,14 +428,20 @@ void World::Step(double realDelta) {
     RunDelayedDestroys();
     ProcessDestroyQueue();
     SceneManager::Internal::ProcessPending();
+    // Last of all, so destruction callbacks and a new scene's creation count in this frame too.
+    PlayerPrefs::Commit();
 }
 
 void World::ApplicationPause(bool paused) {
-    ForEachBehaviour([paused](Behaviour* b) { World::Guard("OnApplicationPause", b, [=] { b->OnApplicationPause(paused); }); });
+    ForEachBehaviour(S().pause,
+                     [paused](Behaviour* b) { World::Guard("OnApplicationPause", b, [=] { b->OnApplicationPause(paused); }); });
+    // A paused application may never come back: what it stored must be on the disk.
+    if (paused) PlayerPrefs::Save();
 }
 
 void World::ApplicationQuit() {
-    ForEachBehaviour([](Behaviour* b) { World::Guard("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); }); });
+    ForEachBehaviour(S().quit, [](Behaviour* b) { World::Guard("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); }); });
+    PlayerPrefs::Save();
 }
 
 void World::Reset() {
@@ -379,30 +463,41 @@ GameObject* GameObject::Create(std::string name) { return World::NewObject(std::
 GameObject::~GameObject() {
     // Children before parents is not guaranteed here; unlink so no transform points at freed memory.
     if (transform_) {
-        for (Transform* c : transform_->children_) c->parent_ = nullptr;
+        for (Transform* c : transform_->children_) {
+            c->parent_ = nullptr;
+            c->gameObject()->RefreshActiveInHierarchy();
+        }
         if (transform_->parent_) std::erase(transform_->parent_->children_, transform_);
     }
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_ ? transform_->parent_ : nullptr;
+    const bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree depends on this object only through it
+    activeInHierarchy_ = now;
+    if (transform_)
+        for (Transform* c : transform_->children_) c->gameObject()->RefreshActiveInHierarchy();
+}
+
+void GameObject::SetActiveSelf(bool value) {
+    activeSelf_ = value;
+    RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     const bool wasActive = activeInHierarchy();
-    activeSelf_ = value;
+    SetActiveSelf(value);
     const bool nowActive = activeInHierarchy();
     if (asset_ || wasActive == nowActive) return;
     if (nowActive) {
         World::Activate(this);
     } else {
         // Deactivation of the subtree: callbacks as if each part became inactive.
-        activeSelf_ = true;
+        SetActiveSelf(true);
         World::Deactivate(this);
-        activeSelf_ = false;
+        SetActiveSelf(false);
     }
 }
 
@@ -532,9 +627,9 @@ void GameObject::ActivationChanged(bool nowActive) {
         World::Activate(this);
     } else {
         const bool self = activeSelf_;
-        activeSelf_ = true;
+        SetActiveSelf(true);
         World::Deactivate(this);
-        activeSelf_ = self;
+        SetActiveSelf(self);
     }
 }
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,13 +24,14 @@ public:
 // The scene graph and the frame loop. One frame: input, physics steps for the elapsed game time
 // (each: FixedUpdate, physics, routines waiting for it), Start of new behaviours, Update, routines
 // and delayed calls, tweens, animators, LateUpdate, drawing, end-of-frame routines, deferred destruction and
-// scene changes.
+// scene changes, then the frame's preference changes committed together.
 class World {
 public:
     static void Step(double realDelta);
     // Destroys every object (with their callbacks), drops loaded resources, then resets all statics.
     static void Reset();
 
+    // The pause and quit callbacks; after them the preferences are on the disk.
     static void ApplicationPause(bool paused);
     static void ApplicationQuit();
 
@@ -45,7 +47,14 @@ public:
     static void ProcessDestroyQueue();
 
     // Runs `fn` as an engine callback: an exception is logged and the frame goes on.
-    static void Guard(const char* what, const Component* c, const std::function<void()>& fn);
+    template <class F>
+    static void Guard(const char* what, const Component* c, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(what, c, e);
+        }
+    }
 
     // Build and copy hierarchies (templates, scenes, Instantiate).
     struct BuildOptions {
@@ -66,7 +75,11 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    static void ReportException(const char* what, const Component* c, const std::exception& e);
     static void RegisterBehaviour(Behaviour* b);
+    static void StartIfDue(Behaviour* b);
+    static void FixedUpdatePass();
+    static void DropStarted();
     static void CallAwakeEnable(Behaviour* b);
     static void CallDisable(Behaviour* b);
     static void Activate(GameObject* go);

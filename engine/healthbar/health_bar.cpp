@@ -103,6 +103,7 @@ AnimatedBar::AnimatedBar(const AnimatedBar& other)
       fillingCatchUpTime(other.fillingCatchUpTime),
       drainingCatchUpTime(other.drainingCatchUpTime),
       labelFormat(other.labelFormat),
+      size(other.size),
       quantity_(other.quantity_) {}
 
 float AnimatedBar::targetFill() const {

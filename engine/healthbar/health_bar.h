@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
+#include "engine/math/vector.h"
 
 namespace engine {
 
@@ -104,6 +105,11 @@ struct BarColorSet {
 // the latest change and at an even pace. The label shows the numbers through `labelFormat`
 // ("{amount}", "{max}", "{min}", "{percent}"; amounts are rounded up so a living fighter never
 // reads 0).
+//
+// The scene drawer shows it facing the camera, `size` world units (times the object's scale)
+// centred on its object: the background, the fill up to whichever of shown and target fill is
+// lower, the part still catching up in the filling or draining colour, separators between the
+// quantity's segments, and the label.
 class AnimatedBar : public Behaviour {
 public:
     AnimatedBar() = default;
@@ -114,6 +120,7 @@ public:
     float fillingCatchUpTime = 0.5f;
     float drainingCatchUpTime = 1.0f;
     std::string labelFormat = "{amount}/{max}";
+    Vector2 size{1, 0.1f};
 
     BarQuantity* quantity() const { return quantity_.get(); }
     // Binds to `q` (or unbinds with null); the shown fill jumps to the quantity's fraction.
@@ -144,6 +151,7 @@ public:
         v_("fillingCatchUpTime", fillingCatchUpTime);
         v_("drainingCatchUpTime", drainingCatchUpTime);
         v_("labelFormat", labelFormat);
+        v_("size", size);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/math/mathf.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engine::Mathf {
@@ -20,6 +21,13 @@ int SaturateToInt(double d) {
     if (d <= -2147483648.0) return INT_MIN;
     return static_cast<int>(d);
 }
+
+std::int64_t SaturateToInt64(double d) {
+    constexpr double kTwo63 = 9223372036854775808.0;  // the first double past INT64_MAX
+    if (std::isnan(d) || d < -kTwo63) return INT64_MIN;
+    if (d >= kTwo63) return INT64_MAX;
+    return static_cast<std::int64_t>(d);
+}
 }  // namespace
 
 float Round(float f) {
@@ -30,6 +38,23 @@ float Round(float f) {
 int RoundToInt(float f) { return std::isfinite(f) ? SaturateToInt(RoundHalfEven(f)) : SaturateToInt(f); }
 int FloorToInt(float f) { return SaturateToInt(std::floor(static_cast<double>(f))); }
 int CeilToInt(float f) { return SaturateToInt(std::ceil(static_cast<double>(f))); }
+int TruncateToInt(float f) { return SaturateToInt(static_cast<double>(f)); }
+std::int64_t RoundToInt64(float f) { return std::isfinite(f) ? SaturateToInt64(RoundHalfEven(f)) : SaturateToInt64(f); }
+std::int64_t CeilToInt64(float f) { return SaturateToInt64(std::ceil(static_cast<double>(f))); }
+
+int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+}
+
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!__builtin_mul_overflow(a, b, &r)) return r;
+    return (a < 0) == (b < 0) ? INT64_MAX : INT64_MIN;
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;

@@ -48,6 +48,16 @@ float Round(float f);
 int RoundToInt(float f);  // halves to even
 int FloorToInt(float f);
 int CeilToInt(float f);
+int TruncateToInt(float f);  // toward zero, as a cast would, but saturating
+// The same into 64 bits (money), saturating at the 64-bit range; NaN gives INT64_MIN.
+std::int64_t RoundToInt64(float f);  // halves to even
+std::int64_t CeilToInt64(float f);
+
+// A 64-bit whole number held to the int range.
+int ClampToInt(std::int64_t v);
+// Integer arithmetic that stays at the largest or smallest 64-bit value instead of overflowing.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);
+std::int64_t SaturatingMul(std::int64_t a, std::int64_t b);
 
 inline constexpr float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/json_parse.h"
 #include "engine/core/main_thread.h"
 
 namespace engine::net {
@@ -268,10 +269,11 @@ struct SocketIOClient::Impl {
         if (!p || p->nsp != "/") return;
         switch (p->type) {
             case SioType::Connect: {
-                const auto j = nlohmann::json::parse(p->json, nullptr, false);
-                if (!j.is_object() || !j.contains("sid") || !j["sid"].is_string() || c->sioConnected) return;
+                const auto j = TryParseJson(p->json);
+                const auto sid = j.is_object() ? j.find("sid") : j.end();
+                if (sid == j.end() || !sid->is_string() || c->sioConnected) return;
                 c->sioConnected = true;
-                Deliver([gen = c->gen, sid = j["sid"].get<std::string>()](MainSide& m) {
+                Deliver([gen = c->gen, sid = sid->get<std::string>()](MainSide& m) {
                     m.connectedGen = gen;
                     m.id = sid;
                     m.Fire("connect", sid);
@@ -288,8 +290,9 @@ struct SocketIOClient::Impl {
             case SioType::ConnectError: {
                 skipReconnect = true;
                 std::string message = "connect error";
-                const auto j = nlohmann::json::parse(p->json, nullptr, false);
-                if (j.is_object() && j.contains("message") && j["message"].is_string()) message = j["message"].get<std::string>();
+                const auto j = TryParseJson(p->json);
+                const auto text = j.is_object() ? j.find("message") : j.end();
+                if (text != j.end() && text->is_string()) message = text->get<std::string>();
                 Drop(c);
                 Fire("error", message);
                 return;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/json_parse.h"
+
 namespace engine::net {
 
 ServerUrl ParseServerUrl(std::string_view url) {
@@ -89,10 +91,12 @@ std::optional<EioPacket> ParseEio(std::string_view frame) {
 }
 
 std::optional<EioOpen> ParseEioOpen(std::string_view json) {
-    const auto j = nlohmann::json::parse(json, nullptr, false);
-    if (!j.is_object() || !j.contains("sid") || !j["sid"].is_string()) return std::nullopt;
+    const auto j = TryParseJson(json);
+    if (!j.is_object()) return std::nullopt;
+    const auto sid = j.find("sid");
+    if (sid == j.end() || !sid->is_string()) return std::nullopt;
     EioOpen out;
-    out.sid = j["sid"].get<std::string>();
+    out.sid = sid->get<std::string>();
     auto readInt = [&](const char* key, int& v) {
         auto it = j.find(key);
         if (it != j.end() && it->is_number_integer() && it->get<long long>() > 0 && it->get<long long>() < (1LL << 31))
@@ -142,9 +146,9 @@ std::string EncodeEvent(std::string_view name, const nlohmann::ordered_json& arg
 }
 
 std::optional<std::string> EventName(std::string_view jsonArray) {
-    const auto j = nlohmann::json::parse(jsonArray, nullptr, false);
-    if (!j.is_array() || j.empty() || !j[0].is_string()) return std::nullopt;
-    return j[0].get<std::string>();
+    std::string name;
+    if (!PeekFirstArrayString(jsonArray, name)) return std::nullopt;
+    return name;
 }
 
 int64_t ReconnectDelay(int attempt, double minMs, double maxMs, double factor, double r) {

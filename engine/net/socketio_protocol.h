@@ -77,7 +77,8 @@ std::string EncodeEvent(std::string_view name, const nlohmann::ordered_json& arg
 // The JSON text of a value with invalid UTF-8 replaced.
 std::string DumpJson(const nlohmann::ordered_json& value);
 
-// The event's name from the JSON array of an event packet, or nullopt when it has none.
+// The event's name from the JSON array of an event packet, or nullopt when it has none. Only the
+// name is read; the rest of the array is left to the event's handler.
 std::optional<std::string> EventName(std::string_view jsonArray);
 
 // socket.io-client's back-off: min * 2^attempt, jittered by +-floor(r * factor * ms) (minus when

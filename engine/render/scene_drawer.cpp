@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -15,6 +18,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/resources.h"
 #include "engine/core/application.h"
+#include "engine/healthbar/health_bar.h"
 #include "engine/log/log.h"
 #include "engine/math/matrix.h"
 #include "engine/render/camera.h"
@@ -78,8 +82,36 @@ void AddRevolved(std::vector<Face>& out, const std::vector<Vector2>& profile, in
     }
 }
 
-const std::vector<Face>& UnitShape(MeshShape shape) {
-    static std::map<MeshShape, std::vector<Face>> shapes = [] {
+// A unit shape as its corners, each once, and faces that list their corners' indices: a corner
+// shared by several faces is moved and projected once per mesh.
+struct Shape {
+    std::vector<Vector3> corners;
+    std::vector<int> indices;
+    std::vector<int> faceStart{0};  // face f is indices[faceStart[f], faceStart[f + 1])
+    int faceCount() const { return static_cast<int>(faceStart.size()) - 1; }
+    std::span<const int> face(int f) const {
+        return std::span<const int>(indices).subspan(static_cast<std::size_t>(faceStart[f]),
+                                                     static_cast<std::size_t>(faceStart[f + 1] - faceStart[f]));
+    }
+};
+
+// Corners are the same only when bit for bit the same, so every face keeps its exact points.
+Shape Indexed(const std::vector<Face>& faces) {
+    Shape s;
+    for (const Face& f : faces) {
+        for (const Vector3& v : f) {
+            auto same = [&v](const Vector3& c) { return std::memcmp(&c, &v, sizeof v) == 0; };
+            auto it = std::find_if(s.corners.begin(), s.corners.end(), same);
+            if (it == s.corners.end()) it = s.corners.insert(s.corners.end(), v);
+            s.indices.push_back(static_cast<int>(it - s.corners.begin()));
+        }
+        s.faceStart.push_back(static_cast<int>(s.indices.size()));
+    }
+    return s;
+}
+
+const Shape& UnitShape(MeshShape shape) {
+    static const std::map<MeshShape, Shape> shapes = [] {
         std::map<MeshShape, std::vector<Face>> m;
         AddBox(m[MeshShape::Box]);
         m[MeshShape::Quad].push_back({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
@@ -103,7 +135,9 @@ const std::vector<Face>& UnitShape(MeshShape shape) {
         AddRevolved(m[MeshShape::Capsule], capsule, kSlices);
         AddRevolved(m[MeshShape::Cylinder], {{0.5f, -0.5f}, {0.5f, 0.5f}}, kSlices);
         AddRevolved(m[MeshShape::Cone], {{0.5f, -0.5f}, {0, 0.5f}}, kSlices);
-        return m;
+        std::map<MeshShape, Shape> indexed;
+        for (const auto& [kind, faces] : m) indexed.emplace(kind, Indexed(faces));
+        return indexed;
     }();
     return shapes.at(shape);
 }
@@ -115,6 +149,8 @@ const Vector3 kLight = Vector3(-0.35f, 1.0f, -0.55f).normalized();
 constexpr float kAmbient = 0.42f;
 // Sprites and effects sit in front of a mesh at the same depth (bars over bodies, sparks on hits).
 constexpr float kOverlayBias = 0.3f;
+// The narrowest segment of an animated bar that is drawn with separators, in pixels.
+constexpr float kMinSegmentPx = 3;
 // A mesh no thicker than kGroundThickness whose top is at most kGroundTop is a floor piece
 // (board cells, map ground).
 constexpr float kGroundTop = 0.05f;
@@ -158,10 +194,12 @@ struct Projector {
         return ortho ? pixelsPerUnitAt1 : pixelsPerUnitAt1 / std::max(depth, 1e-4f);
     }
     bool Visible(float depth) const { return depth >= nearPlane && depth <= farPlane; }
-    // Keeps the part of a view-space polygon in front of the near plane.
-    std::vector<Vector3> ClipNear(const std::vector<Vector3>& poly) const {
-        std::vector<Vector3> out;
+    // The part of a view-space polygon in front of the near plane: the polygon itself when all of
+    // it is, else written into `out`.
+    const std::vector<Vector3>& ClipNear(const std::vector<Vector3>& poly, std::vector<Vector3>& out) const {
         const float zc = -nearPlane;
+        if (std::all_of(poly.begin(), poly.end(), [zc](const Vector3& v) { return v.z <= zc; })) return poly;
+        out.clear();
         for (std::size_t i = 0; i < poly.size(); ++i) {
             const Vector3& a = poly[i];
             const Vector3& b = poly[(i + 1) % poly.size()];
@@ -181,7 +219,11 @@ struct Item {
     float groundTop = 0;
     int sequence = 0;  // ties keep the order of creation
     enum class Kind { Polygon, Circle, Line, Sprite, Text } kind = Kind::Polygon;
-    std::vector<Vector2> points;
+    bool mesh = false;  // a face or outline of a mesh; everything else is drawn over it
+    // Sprite and line renderers: their sorting order (see FollowSortingOrder).
+    bool sorted = false;
+    int order = 0;
+    int first = 0, count = 0;  // its points in the collector's pool
     Color color;
     float size = 0;
     Rect rect;
@@ -190,9 +232,62 @@ struct Item {
     bool richText = true;
 };
 
+// An item's place in the drawing order as two integers, so sorting compares and moves little:
+// floor pieces first, lowest top first; then far to near; then the order of creation. A mesh face
+// wholly off the target has a key and no item (-1): it is not drawn, but it still parts the
+// sprites and lines before it from those after it (see FollowSortingOrder).
+struct SortKey {
+    std::uint64_t high, low;
+    int item;
+    bool mesh;
+
+    // Bits of a float that order as the float does (-0 and 0 alike).
+    static std::uint32_t Ascending(float f) {
+        if (f == 0) f = 0;
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    }
+    static SortKey Of(const Item& it, int item) {
+        const std::uint64_t high = it.ground ? Ascending(it.groundTop) : std::uint64_t{1} << 32;
+        const std::uint64_t low = (std::uint64_t{~Ascending(it.depth)} << 32) | static_cast<std::uint32_t>(it.sequence);
+        return {high, low, item, it.mesh};
+    }
+    bool operator<(const SortKey& o) const { return high != o.high ? high < o.high : low < o.low; }
+};
+
+// Every frame's items and points, kept between frames so a frame allocates nothing once warm.
+struct Scratch {
+    std::vector<Item> items;
+    std::vector<Vector2> points;
+    std::vector<SortKey> keys, run;
+    std::vector<std::size_t> slots;
+    // per mesh: its corners moved, seen from the camera and on screen (projected when first needed)
+    std::vector<Vector3> world, view;
+    std::vector<Vector2> screen;
+    std::vector<char> projected;
+    std::vector<Vector3> face, polygon, clipped, grid;
+    struct Shown {
+        int first, count;
+        float depth;
+        Color color;
+        bool onTarget;
+    };
+    std::vector<Shown> shown;
+    std::vector<Vector2> shownPoints;
+
+    void Clear() {
+        items.clear();
+        points.clear();
+        keys.clear();
+    }
+};
+
 class Collector {
 public:
-    Collector(const Projector& p, SceneDrawStats& stats) : p_(p), stats_(stats) {}
+    Collector(const Projector& p, SceneDrawStats& stats, Scratch& scratch) : p_(p), stats_(stats), s_(scratch) {
+        s_.Clear();
+    }
 
     void Mesh(const MeshRenderer& mr) {
         const Transform* t = mr.transform();
@@ -215,23 +310,27 @@ public:
         const Vector3 centre = toWorld(Vector3::zero());
         const bool twoSided = mr.shape == MeshShape::Quad;
 
-        struct Shown {
-            std::vector<Vector2> screen;
-            float depth;
-            Color color;
-        };
-        std::vector<Shown> shown;
-        Vector2 screenCentre;
-        float farDepth = -1e30f;
+        const Shape& shape = UnitShape(mr.shape);
+        const std::size_t corners = shape.corners.size();
+        s_.world.resize(corners);
+        s_.view.resize(corners);
+        s_.screen.resize(corners);
+        s_.projected.assign(corners, 0);
         float minY = 1e30f, maxY = -1e30f;
-        for (const Face& face : UnitShape(mr.shape)) {
-            std::vector<Vector3> world;
-            world.reserve(face.size());
-            for (const Vector3& v : face) {
-                world.push_back(toWorld(v));
-                minY = std::min(minY, world.back().y);
-                maxY = std::max(maxY, world.back().y);
-            }
+        for (std::size_t i = 0; i < corners; ++i) {
+            s_.world[i] = toWorld(shape.corners[i]);
+            minY = std::min(minY, s_.world[i].y);
+            maxY = std::max(maxY, s_.world[i].y);
+        }
+
+        s_.shown.clear();
+        s_.shownPoints.clear();
+        float farDepth = -1e30f;
+        for (int f = 0; f < shape.faceCount(); ++f) {
+            const std::span<const int> corner = shape.face(f);
+            std::vector<Vector3>& world = s_.face;
+            world.clear();
+            for (const int i : corner) world.push_back(s_.world[static_cast<std::size_t>(i)]);
             Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
             for (std::size_t i = 3; i < world.size() && normal.sqrMagnitude() < 1e-12f; ++i)
                 normal = Vector3::Cross(world[2] - world[0], world[i] - world[0]);
@@ -247,30 +346,40 @@ public:
                 normal = -normal;
             }
             const Color color = Shade(base, Vector3::Dot(normal, kLight));
-            for (const std::vector<Vector3>& tile : Tiles(world)) {
-                std::vector<Vector3> v;
-                v.reserve(tile.size());
-                float depth = 0;
-                for (const Vector3& w : tile) {
-                    v.push_back(p_.ToView(w));
-                    depth += Projector::DepthOf(v.back());
-                }
-                depth /= static_cast<float>(tile.size());
-                v = p_.ClipNear(v);
-                if (v.size() < 3 || depth > p_.farPlane) continue;
-                Shown s{{}, depth, color};
-                for (const Vector3& q : v) s.screen.push_back(p_.ToScreen(q));
-                farDepth = std::max(farDepth, depth);
-                shown.push_back(std::move(s));
+            int nu = 1, nv = 1;
+            if (Tiled(world, nu, nv)) {
+                // The tiles' corners on a grid, each seen from the camera once.
+                const Vector3 u = world[1] - world[0], v = world[3] - world[0];
+                s_.grid.clear();
+                for (int i = 0; i <= nu; ++i)
+                    for (int j = 0; j <= nv; ++j)
+                        s_.grid.push_back(p_.ToView(world[0] + u * (static_cast<float>(i) / nu) +
+                                                    v * (static_cast<float>(j) / nv)));
+                auto at = [&](int i, int j) { return s_.grid[static_cast<std::size_t>(i * (nv + 1) + j)]; };
+                for (int i = 0; i < nu; ++i)
+                    for (int j = 0; j < nv; ++j) {
+                        s_.polygon.assign({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+                        Show(s_.polygon, nullptr, color, farDepth);
+                    }
+            } else {
+                s_.polygon.clear();
+                for (const int i : corner) s_.polygon.push_back(View(i));
+                Show(s_.polygon, &corner, color, farDepth);
             }
         }
-        if (shown.empty()) return;
+        if (s_.shown.empty()) return;
         const bool ground = maxY <= kGroundTop && maxY - minY <= kGroundThickness;
         auto next = [&](float depth) {
             Item it = Next(depth);
+            it.mesh = true;
             it.ground = ground;
             it.groundTop = maxY;
             return it;
+        };
+        // What is off the target keeps its place in the order, with nothing to draw.
+        auto offTarget = [&](float depth) {
+            s_.keys.push_back(SortKey::Of(next(depth), -1));
+            ++stats_.culled;
         };
 
         const Outline* outline = mr.GetComponentInParent<Outline>();
@@ -280,26 +389,42 @@ public:
             // a silhouette a little larger than the mesh, drawn just behind it.
             const Vector3 vc = p_.ToView(centre);
             if (p_.Visible(Projector::DepthOf(vc))) {
-                screenCentre = p_.ToScreen(vc);
+                const Vector2 screenCentre = p_.ToScreen(vc);
                 float radius = 1;
-                for (const Shown& s : shown)
-                    for (const Vector2& q : s.screen) radius = std::max(radius, (q - screenCentre).magnitude());
+                for (const Vector2& q : s_.shownPoints) radius = std::max(radius, (q - screenCentre).magnitude());
                 const float width = Mathf::Clamp(outline->OutlineWidth, 0.0f, 10.0f);
                 const float k = 1 + width / radius;
-                for (const Shown& s : shown) {
+                for (const Scratch::Shown& shown : s_.shown) {
+                    const int first = static_cast<int>(s_.points.size());
+                    for (int i = 0; i < shown.count; ++i)
+                        s_.points.push_back(screenCentre + (s_.shownPoints[static_cast<std::size_t>(shown.first + i)] -
+                                                            screenCentre) *
+                                                               k);
+                    if (!OnTarget(first)) {
+                        offTarget(farDepth + 1e-3f);
+                        continue;
+                    }
                     Item it = next(farDepth + 1e-3f);
                     it.color = outline->OutlineColor;
-                    for (const Vector2& q : s.screen) it.points.push_back(screenCentre + (q - screenCentre) * k);
-                    items_.push_back(std::move(it));
+                    it.first = first;
+                    it.count = shown.count;
+                    s_.items.push_back(std::move(it));
                     ++stats_.outlines;
                 }
             }
         }
-        for (Shown& s : shown) {
-            Item it = next(s.depth);
-            it.color = s.color;
-            it.points = std::move(s.screen);
-            items_.push_back(std::move(it));
+        for (const Scratch::Shown& shown : s_.shown) {
+            if (!shown.onTarget) {
+                offTarget(shown.depth);
+                continue;
+            }
+            Item it = next(shown.depth);
+            it.color = shown.color;
+            it.first = static_cast<int>(s_.points.size());
+            it.count = shown.count;
+            s_.points.insert(s_.points.end(), s_.shownPoints.begin() + shown.first,
+                             s_.shownPoints.begin() + shown.first + shown.count);
+            s_.items.push_back(std::move(it));
             ++stats_.faces;
         }
     }
@@ -307,22 +432,65 @@ public:
     void Sprite(const SpriteRenderer& sr) {
         if (sr.color.a <= 0) return;
         const Transform* t = sr.transform();
-        const Vector3 v = p_.ToView(t->position());
-        const float depth = Projector::DepthOf(v);
-        if (!p_.Visible(depth)) return;
-        const Vector3 scale = t->lossyScale();
-        const float ppu = p_.PixelsPerUnit(depth);
-        const float w = std::abs(scale.x) * ppu, h = std::abs(scale.y) * ppu;
-        if (w < 0.5f || h < 0.5f) return;
-        const Vector2 c = p_.ToScreen(v);
-        Item it = Next(depth - kOverlayBias);
+        const SpriteRecipe* recipe = sr.sprite.empty() ? nullptr : LoadSpriteRecipe(sr.sprite);
+        const Rect rect = Facing(t, recipe ? recipe->size : Vector2(1, 1), recipe ? recipe->pivot : Vector2(0.5f, 0.5f));
+        if (rect.width < 0.5f || rect.height < 0.5f) return;
+        Item it = Next(depth_ - kOverlayBias);
         it.kind = Item::Kind::Sprite;
-        it.rect = Rect(c.x - w / 2, c.y - h / 2, w, h);
+        it.rect = rect;
         it.color = sr.color;
         if (const Material* m = sr.sharedMaterial()) it.color = it.color * m->color();
-        it.recipe = sr.sprite.empty() ? nullptr : LoadSpriteRecipe(sr.sprite);
-        items_.push_back(std::move(it));
+        it.recipe = recipe;
+        it.sorted = true;
+        it.order = sr.sortingOrder;
+        s_.items.push_back(std::move(it));
         ++stats_.sprites;
+    }
+
+    // An animated bar facing the camera: background, the settled fill, the part catching up, the
+    // separators between segments and the label, in that order at one depth.
+    void Bar(const AnimatedBar& bar) {
+        const Rect r = Facing(bar.transform(), bar.size, {0.5f, 0.5f});
+        if (r.width < 1 || r.height < 0.5f) return;
+        const float depth = depth_ - kOverlayBias;
+        auto rect = [&](float from, float to, Color c) {
+            if (to <= from || c.a <= 0) return;
+            Item it = Next(depth);
+            it.kind = Item::Kind::Sprite;
+            it.rect = Rect(r.x + r.width * from, r.y, r.width * (to - from), r.height);
+            it.color = c;
+            s_.items.push_back(std::move(it));
+        };
+        const BarColorSet& colors = bar.colors;
+        const float shown = Mathf::Clamp01(bar.shownFill()), target = Mathf::Clamp01(bar.targetFill());
+        rect(0, 1, colors.background);
+        rect(0, std::min(shown, target), colors.fill);
+        rect(std::min(shown, target), std::max(shown, target), bar.filling() ? colors.filling : colors.draining);
+        const int segments = bar.quantity() ? bar.quantity()->segments() : 1;
+        // Separators closer than a few pixels would only darken the bar.
+        if (segments > 1 && r.width / static_cast<float>(segments) >= kMinSegmentPx && colors.separator.a > 0) {
+            const float width = std::max(1.0f, r.height * 0.15f);
+            for (int k = 1; k < segments; ++k) {
+                const float x = r.x + r.width * static_cast<float>(k) / static_cast<float>(segments);
+                Item it = Next(depth);
+                it.kind = Item::Kind::Line;
+                it.first = AddPoints({{x, r.y}, {x, r.yMax()}});
+                it.color = colors.separator;
+                it.size = width;
+                s_.items.push_back(std::move(it));
+            }
+        }
+        if (const std::string label = bar.labelText(); !label.empty() && r.height * 0.8f >= 3) {
+            Item it = Next(depth);
+            it.kind = Item::Kind::Text;
+            it.first = AddPoints({r.center()});
+            it.size = r.height * 0.8f;
+            it.color = Color::white();
+            it.text = label;
+            it.richText = false;
+            s_.items.push_back(std::move(it));
+        }
+        ++stats_.bars;
     }
 
     // World text faces the camera; its height is 0.05 world units per font-size point.
@@ -336,12 +504,12 @@ public:
         if (px < 3) return;
         Item it = Next(depth - 2 * kOverlayBias);
         it.kind = Item::Kind::Text;
-        it.points = {p_.ToScreen(v)};
+        it.first = AddPoints({p_.ToScreen(v)});
         it.size = px;
         it.color = tm.color;
         it.text = tm.text;
         it.richText = tm.richText;
-        items_.push_back(std::move(it));
+        s_.items.push_back(std::move(it));
     }
 
     void Line(const LineRenderer& lr) {
@@ -354,17 +522,20 @@ public:
                 a = lr.transform()->TransformPoint(a);
                 b = lr.transform()->TransformPoint(b);
             }
-            std::vector<Vector3> seg = p_.ClipNear({p_.ToView(a), p_.ToView(b)});
+            s_.polygon.assign({p_.ToView(a), p_.ToView(b)});
+            const std::vector<Vector3>& seg = p_.ClipNear(s_.polygon, s_.clipped);
             if (seg.size() < 2) continue;
             const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
             const float depth = (Projector::DepthOf(seg[0]) + Projector::DepthOf(seg[1])) / 2;
             if (depth > p_.farPlane) continue;
             Item it = Next(depth - kOverlayBias);
             it.kind = Item::Kind::Line;
-            it.points = {p_.ToScreen(seg[0]), p_.ToScreen(seg[1])};
+            it.first = AddPoints({p_.ToScreen(seg[0]), p_.ToScreen(seg[1])});
             it.color = Color::Lerp(lr.startColor, lr.endColor, t);
             it.size = std::max(1.0f, Mathf::Lerp(lr.startWidth, lr.endWidth, t) * p_.PixelsPerUnit(depth));
-            items_.push_back(std::move(it));
+            it.sorted = true;
+            it.order = lr.sortingOrder;
+            s_.items.push_back(std::move(it));
             ++stats_.lines;
         }
     }
@@ -379,29 +550,34 @@ public:
             const float life = p.lifetime > 0 ? Mathf::Clamp01(p.age / p.lifetime) : 1;
             Item it = Next(depth - kOverlayBias);
             it.kind = Item::Kind::Circle;
-            it.points = {p_.ToScreen(v)};
             it.size = std::max(1.5f, p.size * p_.PixelsPerUnit(depth) * 0.5f);
             // Bright: halfway to white, fading over the particle's life.
             it.color = Color::Lerp(p.color, Color::white(), 0.45f);
             it.color.a = p.color.a * (1 - 0.6f * life);
             if (it.color.a <= 0) continue;
-            items_.push_back(std::move(it));
+            it.first = AddPoints({p_.ToScreen(v)});
+            s_.items.push_back(std::move(it));
             ++stats_.particles;
         }
     }
 
     void Draw(Renderer& r) {
-        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            if (a.ground != b.ground) return a.ground;
-            if (a.ground && a.groundTop != b.groundTop) return a.groundTop < b.groundTop;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.sequence < b.sequence;
-        });
-        for (const Item& it : items_) {
+        std::vector<SortKey>& keys = s_.keys;
+        keys.reserve(keys.size() + s_.items.size());
+        for (std::size_t i = 0; i < s_.items.size(); ++i) keys.push_back(SortKey::Of(s_.items[i], static_cast<int>(i)));
+        // Sequences are unique, so this order is total: the one a stable sort by the rest would give.
+        std::sort(keys.begin(), keys.end());
+        FollowSortingOrder();
+        for (const SortKey& key : keys) {
+            if (key.item < 0) continue;
+            const Item& it = s_.items[static_cast<std::size_t>(key.item)];
+            const Vector2* pts = s_.points.data() + it.first;
             switch (it.kind) {
-                case Item::Kind::Polygon: r.FillPolygon(it.points, it.color); break;
-                case Item::Kind::Circle: r.FillCircle(it.points[0], it.size, it.color); break;
-                case Item::Kind::Line: r.Line(it.points[0], it.points[1], it.size, it.color); break;
+                case Item::Kind::Polygon:
+                    r.FillPolygon(std::span<const Vector2>(pts, static_cast<std::size_t>(it.count)), it.color);
+                    break;
+                case Item::Kind::Circle: r.FillCircle(pts[0], it.size, it.color); break;
+                case Item::Kind::Line: r.Line(pts[0], pts[1], it.size, it.color); break;
                 case Item::Kind::Text: {
                     TextStyle style;
                     style.font.sizePx = it.size;
@@ -410,7 +586,7 @@ public:
                     style.horizontal = HAlign::Center;
                     style.vertical = VAlign::Middle;
                     style.richText = it.richText;
-                    r.Text(it.text, Rect(it.points[0].x - 200, it.points[0].y - it.size, 400, 2 * it.size), style);
+                    r.Text(it.text, Rect(pts[0].x - 200, pts[0].y - it.size, 400, 2 * it.size), style);
                     break;
                 }
                 case Item::Kind::Sprite:
@@ -424,6 +600,49 @@ public:
     }
 
 private:
+    // Engines draw sprites and lines after the solid meshes, by sorting order first and distance
+    // second. Painter's order keeps the distance against meshes; between two meshes, the sprites
+    // and lines of that stretch take the places they hold among themselves by sorting order
+    // (distance order within one order), so a hand drawn over its arrow stays over it.
+    void FollowSortingOrder() {
+        std::vector<SortKey>& keys = s_.keys;
+        auto sorted = [&](const SortKey& k) { return k.item >= 0 && s_.items[static_cast<std::size_t>(k.item)].sorted; };
+        auto order = [&](const SortKey& k) { return s_.items[static_cast<std::size_t>(k.item)].order; };
+        for (std::size_t begin = 0; begin < keys.size();) {
+            std::size_t end = begin;
+            while (end < keys.size() && !keys[end].mesh) ++end;
+            s_.slots.clear();
+            s_.run.clear();
+            for (std::size_t i = begin; i < end; ++i)
+                if (sorted(keys[i])) {
+                    s_.slots.push_back(i);
+                    s_.run.push_back(keys[i]);
+                }
+            if (s_.run.size() > 1) {
+                std::stable_sort(s_.run.begin(), s_.run.end(),
+                                 [&](const SortKey& a, const SortKey& b) { return order(a) < order(b); });
+                for (std::size_t k = 0; k < s_.slots.size(); ++k) keys[s_.slots[k]] = s_.run[k];
+            }
+            begin = end == begin ? end + 1 : end;
+        }
+    }
+
+    // The screen rect of a camera-facing quad of `size` world units times the object's scale,
+    // whose `pivot` (fractions, y down) sits where the object is; a negative scale turns it over
+    // about the pivot. Its depth goes to depth_; empty when out of view.
+    Rect Facing(const Transform* t, Vector2 size, Vector2 pivot) {
+        const Vector3 v = p_.ToView(t->position());
+        depth_ = Projector::DepthOf(v);
+        if (!p_.Visible(depth_)) return {};
+        const Vector3 scale = t->lossyScale();
+        const float ppu = p_.PixelsPerUnit(depth_);
+        const float w = scale.x * size.x * ppu, h = scale.y * size.y * ppu;
+        const Vector2 at = p_.ToScreen(v);
+        const float left = at.x - pivot.x * w, top = at.y - pivot.y * h;
+        return Rect::MinMaxRect(std::min(left, left + w), std::min(top, top + h), std::max(left, left + w),
+                                std::max(top, top + h));
+    }
+
     Item Next(float depth) {
         Item it;
         it.depth = depth;
@@ -431,33 +650,86 @@ private:
         return it;
     }
 
-    // A face cut into a grid of tiles no larger than kTile when it is a big parallelogram (box and
-    // quad sides); other faces stay whole.
-    static std::vector<std::vector<Vector3>> Tiles(const std::vector<Vector3>& f) {
-        if (f.size() != 4) return {f};
+    int AddPoints(std::initializer_list<Vector2> pts) {
+        const int first = static_cast<int>(s_.points.size());
+        s_.points.insert(s_.points.end(), pts);
+        return first;
+    }
+
+    // Corner i of the current mesh seen from the camera, projected on first use.
+    const Vector3& View(int i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!(s_.projected[k] & 1)) {
+            s_.view[k] = p_.ToView(s_.world[k]);
+            s_.projected[k] |= 1;
+        }
+        return s_.view[k];
+    }
+    Vector2 Screen(int i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (!(s_.projected[k] & 2)) {
+            s_.screen[k] = p_.ToScreen(View(i));
+            s_.projected[k] |= 2;
+        }
+        return s_.screen[k];
+    }
+
+    // A face (or tile) seen from the camera, kept for drawing when in front of the near plane and
+    // not beyond the far one. `corners` are its mesh corners when it is a whole face, whose
+    // screen points are then shared with the faces next to it.
+    void Show(const std::vector<Vector3>& view, const std::span<const int>* corners, Color color, float& farDepth) {
+        float depth = 0;
+        for (const Vector3& q : view) depth += Projector::DepthOf(q);
+        depth /= static_cast<float>(view.size());
+        const std::vector<Vector3>& kept = p_.ClipNear(view, s_.clipped);
+        if (kept.size() < 3 || depth > p_.farPlane) return;
+        const int first = static_cast<int>(s_.shownPoints.size());
+        if (corners && &kept == &view) {
+            for (const int i : *corners) s_.shownPoints.push_back(Screen(i));
+        } else {
+            for (const Vector3& q : kept) s_.shownPoints.push_back(p_.ToScreen(q));
+        }
+        farDepth = std::max(farDepth, depth);
+        const int count = static_cast<int>(kept.size());
+        s_.shown.push_back({first, count, depth, color, OnTarget(s_.shownPoints, first, count)});
+    }
+
+    // False when the points lie wholly beyond one side of the target: nothing of them could be
+    // drawn (corners are truncated toward zero, so beyond the left or top means below -1).
+    bool OnTarget(const std::vector<Vector2>& pts, int first, int count) const {
+        float x0 = pts[static_cast<std::size_t>(first)].x, x1 = x0;
+        float y0 = pts[static_cast<std::size_t>(first)].y, y1 = y0;
+        for (int i = 1; i < count; ++i) {
+            const Vector2& q = pts[static_cast<std::size_t>(first + i)];
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        return !(x1 <= -1 || y1 <= -1 || x0 >= p_.width || y0 >= p_.height);
+    }
+    // The points added to the pool from `first` on; those of an item off the target are taken back.
+    bool OnTarget(int first) {
+        const int count = static_cast<int>(s_.points.size()) - first;
+        if (OnTarget(s_.points, first, count)) return true;
+        s_.points.resize(static_cast<std::size_t>(first));
+        return false;
+    }
+
+    // A big parallelogram face (box and quad sides) is cut into a grid of nu x nv tiles no larger
+    // than kTile; other faces stay whole.
+    static bool Tiled(const std::vector<Vector3>& f, int& nu, int& nv) {
+        if (f.size() != 4) return false;
         const Vector3 u = f[1] - f[0], v = f[3] - f[0];
         if ((f[2] - (f[0] + u + v)).sqrMagnitude() > 1e-6f * (u.sqrMagnitude() + v.sqrMagnitude() + 1e-12f))
-            return {f};
-        const int nu = std::clamp(static_cast<int>(std::ceil(u.magnitude() / kTile)), 1, 32);
-        const int nv = std::clamp(static_cast<int>(std::ceil(v.magnitude() / kTile)), 1, 32);
-        if (nu == 1 && nv == 1) return {f};
-        std::vector<std::vector<Vector3>> out;
-        out.reserve(static_cast<std::size_t>(nu * nv));
-        for (int i = 0; i < nu; ++i) {
-            for (int j = 0; j < nv; ++j) {
-                const float u0 = static_cast<float>(i) / nu, u1 = static_cast<float>(i + 1) / nu;
-                const float v0 = static_cast<float>(j) / nv, v1 = static_cast<float>(j + 1) / nv;
-                out.push_back({f[0] + u * u0 + v * v0, f[0] + u * u1 + v * v0, f[0] + u * u1 + v * v1,
-                               f[0] + u * u0 + v * v1});
-            }
-        }
-        return out;
+            return false;
+        nu = std::clamp(static_cast<int>(std::ceil(u.magnitude() / kTile)), 1, 32);
+        nv = std::clamp(static_cast<int>(std::ceil(v.magnitude() / kTile)), 1, 32);
+        return nu > 1 || nv > 1;
     }
 
     const Projector& p_;
     SceneDrawStats& stats_;
-    std::vector<Item> items_;
+    Scratch& s_;
     int sequence_ = 0;
+    float depth_ = 0;  // of the last quad placed by Facing
 };
 
 bool Drawable(const GameObject* go) { return go->activeInHierarchy() && !go->destroyRequested(); }
@@ -537,7 +809,8 @@ SceneDrawStats DrawScene(Renderer& r) {
         p.pixelsPerUnitAt1 = p.height / (2 * std::tan(cam->fieldOfView() * Mathf::Deg2Rad * 0.5f));
     }
 
-    Collector c(p, stats);
+    static Scratch scratch;  // drawing is on the main thread only
+    Collector c(p, stats, scratch);
     for (GameObject* go : AllSceneObjects()) {
         if (!Drawable(go)) continue;
         for (const MeshRenderer* m : go->GetComponents<MeshRenderer>())
@@ -550,6 +823,8 @@ SceneDrawStats DrawScene(Renderer& r) {
             if (ps->enabled()) c.Particles(*ps);
         for (const TextMesh* tm : go->GetComponents<TextMesh>())
             if (tm->enabled()) c.Text(*tm);
+        for (const AnimatedBar* bar : go->GetComponents<AnimatedBar>())
+            if (bar->enabled()) c.Bar(*bar);
     }
     c.Draw(r);
     return stats;

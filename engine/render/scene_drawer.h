@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world as the main camera sees it, through any engine::Renderer: meshes as flat-shaded
-// faces (one fixed light, back faces culled), sprites as camera-facing quads, line renderers,
+// faces (one fixed light, back faces culled), sprites (sized and pivoted by their recipes) and
+// animated bars as camera-facing quads, line renderers,
 // particles as small bright discs and outlines as a slightly larger silhouette behind their mesh.
 // There is no depth buffer: everything is sorted far to near (painter's order), with large faces
 // split into tiles so a floor never covers what stands on it.
@@ -18,7 +19,8 @@ struct SpriteRecipe;
 
 struct SceneDrawStats {
     bool camera = false;  // false: no main camera, only the background was drawn
-    int faces = 0, outlines = 0, sprites = 0, lines = 0, particles = 0;
+    int faces = 0, outlines = 0, sprites = 0, lines = 0, particles = 0, bars = 0;
+    int culled = 0;  // faces and outlines wholly off the target, not drawn
 };
 
 // Clears with the main camera's background and draws the active scene objects in front of it.

@@ -44,6 +44,11 @@ Color ColorValue(const Json& v, const std::string& path) {
     Fail(path, "expected a colour string or [r, g, b(, a)]");
 }
 
+Vector2 Pair(const Json& v, const std::string& path, float min, float max) {
+    if (!v.is_array() || v.size() != 2) Fail(path, "expected [x, y]");
+    return {Number(v[0], path + "[0]", min, max), Number(v[1], path + "[1]", min, max)};
+}
+
 SpriteRecipe Parse(const Json& j, const std::string& path) {
     if (!j.is_object()) Fail(path, "expected an object");
     SpriteRecipe s;
@@ -88,6 +93,12 @@ SpriteRecipe Parse(const Json& j, const std::string& path) {
         } else if (key == "layers") {
             if (!v.is_array()) Fail(at, "expected a list");
             for (size_t i = 0; i < v.size(); ++i) s.layers.push_back(Parse(v[i], at + "[" + std::to_string(i) + "]"));
+        } else if ((key == "size" || key == "pivot") && !path.empty()) {
+            Fail(at, "only the sprite itself has a " + key + ", not its layers");
+        } else if (key == "size") {
+            s.size = Pair(v, at, 0.001f, 1000);
+        } else if (key == "pivot") {
+            s.pivot = Pair(v, at, -4, 4);
         } else {
             Fail(at, "unknown key");
         }

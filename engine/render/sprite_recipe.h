@@ -14,6 +14,12 @@
 // right at 0, triangle up), text, textColor, textSize (fraction of the rect's height), bold,
 // preserveAspect (draw in the centred square), area ([x, y, w, h] fractions of the parent's rect,
 // y down), layers. Unknown keys and bad values are errors, so a typo in content is caught at load.
+//
+// Two keys of the sprite itself (not of its layers) say how it stands in the world on a sprite
+// renderer: size ([w, h], the world units it covers at scale 1; default [1, 1]) and pivot ([x, y]
+// fractions of that size, y down, the point that sits at the object's position; default
+// [0.5, 0.5]). A bar drawn from its left end is a thin size with the pivot [0, 0.5]: scaling the
+// object in x then shortens it towards that end. Interface images fill their rects and ignore both.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +29,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
+#include "engine/math/vector.h"
 #include "engine/render/canvas.h"
 
 namespace engine {
@@ -45,6 +52,8 @@ struct SpriteRecipe {
     bool preserveAspect = false;
     Rect area{0, 0, 1, 1};
     std::vector<SpriteRecipe> layers;
+    Vector2 size{1, 1};
+    Vector2 pivot{0.5f, 0.5f};
 };
 
 class SpriteRecipeError : public std::runtime_error {

@@ -2,16 +2,25 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/core/reset.h"
+#include "engine/core/time.h"
 #include "engine/log/log.h"
+#include "engine/platform/files.h"
+#include "engine/store/storage_health.h"
 
 namespace engine {
 
@@ -21,22 +30,35 @@ namespace fs = std::filesystem;
 
 enum ValueType : int { kInt = 0, kFloat = 1, kString = 2 };
 
-// Log lines gathered under the store's lock and written after it is released, so a log sink
-// may use the store.
+// An entry as held in memory. monostate: the key is there, but its value is not one of its type
+// (or the type code is unknown); every Get of it gives the default.
+using Value = std::variant<std::monostate, int, float, std::string>;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs (\"key\" TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+// Commits are made durable in the background at least this often (seconds of real time) while
+// entries change, and whenever the journal has grown to this many pages.
+constexpr double kDurableEvery = 1.0;
+constexpr int kCheckpointPages = 256;
+
+// Log lines and failure reports gathered under the store's lock and given out after it is
+// released, so a log sink may use the store.
 struct LogLater {
     std::vector<std::pair<LogLevel, std::string>> lines;
+    std::vector<std::string> failures;
     void Error(std::string text) { lines.emplace_back(LogLevel::Error, std::move(text)); }
     void Warning(std::string text) { lines.emplace_back(LogLevel::Warning, std::move(text)); }
+    void Failure(std::string what) { failures.push_back(std::move(what)); }
     ~LogLater() {
         for (auto& [level, text] : lines) Log::Write(level, text);
+        for (auto& what : failures) StorageHealth::ReportFailure(what);
     }
 };
 
 struct Connection {
     sqlite3* db = nullptr;
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
-    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
 
@@ -48,9 +70,7 @@ struct Connection {
         if (this != &o) {
             Reset();
             db = std::exchange(o.db, nullptr);
-            get = std::exchange(o.get, nullptr);
             set = std::exchange(o.set, nullptr);
-            has = std::exchange(o.has, nullptr);
             del = std::exchange(o.del, nullptr);
             delAll = std::exchange(o.delAll, nullptr);
         }
@@ -59,7 +79,7 @@ struct Connection {
     ~Connection() { Reset(); }
 
     void Reset() {
-        for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll}) {
+        for (sqlite3_stmt** s : {&set, &del, &delAll}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -68,10 +88,107 @@ struct Connection {
     }
 };
 
+// Makes committed frames durable on a thread of its own, through a connection of its own, so the
+// game's frames never wait for the disk to sync.
+class Checkpointer {
+public:
+    ~Checkpointer() { Stop(); }
+
+    bool Start(const fs::path& file, std::string& reason) {
+        Stop();
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(db_, 2000);
+        // A checkpoint syncs the journal before it copies it and the file after.
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        stop_ = requested_ = busy_ = false;
+        try {
+            thread_ = std::thread([this] { Run(); });
+        } catch (const std::system_error& e) {
+            reason = e.what();
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    // Returns once no checkpoint is asked for or running.
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !thread_.joinable() || (!requested_ && !busy_); });
+    }
+
+    void Stop() {
+        if (thread_.joinable()) {
+            {
+                std::lock_guard lock(mutex_);
+                stop_ = true;
+            }
+            wake_.notify_one();
+            thread_.join();
+        }
+        idle_.notify_all();
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || requested_; });
+            if (stop_) return;
+            requested_ = false;
+            busy_ = true;
+            lock.unlock();
+            const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (code != SQLITE_OK && code != SQLITE_BUSY)
+                Log::Warning(std::string("PlayerPrefs: background checkpoint failed: ") + sqlite3_errmsg(db_));
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    bool stop_ = false, requested_ = false, busy_ = false;
+};
+
 struct Store {
     std::mutex mutex;
-    Connection conn;
-    fs::path path;  // empty while in memory
+    std::unordered_map<std::string, Value> values;
+    // What changed since the last commit: the keys set or deleted, and whether all were deleted
+    // first. The values themselves are read from `values` at commit.
+    std::unordered_set<std::string> dirty;
+    bool clearAll = false;
+
+    Connection conn;   // the write connection; none while in memory or read-only
+    fs::path path;     // empty while in memory
+    fs::path asked;    // the file Open was given: changes that cannot reach it are lost
+    bool readOnly = false;
+    bool failing = false;       // the last commit failed
+    bool changedSinceTry = false;
+    int walPages = 0;
+    bool undurable = false;     // committed since the last checkpoint was asked for
+    double lastDurable = 0;
+    Checkpointer checkpointer;
+    bool background = false;    // the checkpointer runs
 };
 
 Store& TheStore() {
@@ -79,24 +196,107 @@ Store& TheStore() {
     return store;
 }
 
+// ---- reading values by their type code ----
+
+std::optional<int> IntFrom(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    case SQLITE_FLOAT: {  // a column declared REAL keeps integers as reals
+        const double d = sqlite3_column_double(stmt, column);
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || d != std::trunc(d))
+            return std::nullopt;
+        return static_cast<int>(d);
+    }
+    case SQLITE_TEXT: {  // a column declared TEXT keeps integers as their decimal text
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = sqlite3_column_bytes(stmt, column);
+        int v = 0;
+        auto [end, ec] = std::from_chars(p, p + n, v);
+        if (n == 0 || ec != std::errc() || end != p + n) return std::nullopt;
+        return v;
+    }
+    default: return std::nullopt;
+    }
+}
+
+std::optional<float> FloatFrom(sqlite3_stmt* stmt, int column) {
+    double d = 0;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL: return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: d = sqlite3_column_double(stmt, column); break;
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = sqlite3_column_bytes(stmt, column);
+        auto [end, ec] = std::from_chars(p, p + n, d);
+        if (n == 0 || ec != std::errc() || end != p + n) return std::nullopt;
+        break;
+    }
+    default: return std::nullopt;
+    }
+    // Beyond the float range is no float this store wrote (infinities are); a text just above the
+    // largest float still rounds to it.
+    constexpr double kMax = std::numeric_limits<float>::max();
+    constexpr double kRoundsToInfinity = 3.4028235677973366e38;  // kMax plus half its last place
+    if (std::isfinite(d) && std::fabs(d) > kMax) {
+        if (std::fabs(d) >= kRoundsToInfinity) return std::nullopt;
+        d = std::copysign(kMax, d);
+    }
+    return static_cast<float>(d);
+}
+
+std::optional<std::string> StringFrom(sqlite3_stmt* stmt, int column) {
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL) return std::nullopt;
+    const auto* p = type == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(stmt, column))
+                                        : reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int n = sqlite3_column_bytes(stmt, column);
+    return std::string(p ? p : "", static_cast<std::size_t>(n));
+}
+
+Value ValueFrom(sqlite3_stmt* stmt, int typeColumn, int valueColumn) {
+    const std::optional<int> type = IntFrom(stmt, typeColumn);
+    if (!type) return {};
+    switch (*type) {
+    case kInt:
+        if (auto v = IntFrom(stmt, valueColumn)) return *v;
+        return {};
+    case kFloat:
+        if (auto v = FloatFrom(stmt, valueColumn)) return *v;
+        return {};
+    case kString:
+        if (auto v = StringFrom(stmt, valueColumn)) return std::move(*v);
+        return {};
+    default: return {};
+    }
+}
+
+// ---- opening ----
+
 // How an attempt to open a file went.
 enum class OpenResult {
     Ok,
-    BadFile,  // the file is there but is no usable store of ours: move it aside
-    Failed,   // could not get at the file; leave it alone
+    ReadOnly,  // a healthy file that cannot be written: its entries are read, nothing is stored
+    BadFile,   // the file is there but is no usable store of ours: move it aside
+    Failed,    // could not get at the file; leave it alone
 };
 
 struct Attempt {
     OpenResult result = OpenResult::Failed;
     std::string reason;
+    std::vector<std::string> notes;  // warnings about a file that was still used
     Connection conn;
+    std::unordered_map<std::string, Value> values;
 };
 
 bool IsBadFileCode(int code) {
     switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_READONLY:
     case SQLITE_ERROR:  // a table of another layout, or another schema fault
         return true;
     default:
@@ -113,8 +313,8 @@ bool Exec(sqlite3* db, const char* sql, int& code, std::string& reason) {
     return false;
 }
 
-// Runs a single-row pragma and returns its first column as text.
-std::optional<std::string> PragmaText(sqlite3* db, const char* sql, int& code, std::string& reason) {
+// Runs a single-row statement and returns its first column as text.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& code, std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
     code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
     std::optional<std::string> text;
@@ -134,18 +334,96 @@ std::optional<std::string> PragmaText(sqlite3* db, const char* sql, int& code, s
     return text;
 }
 
-// Makes the table and the prepared statements of a freshly opened database.
+bool HasTable(sqlite3* db, int& code, std::string& reason, bool& has) {
+    const auto n =
+        QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", code, reason);
+    if (!n) return false;
+    has = *n != "0";
+    return true;
+}
+
+// True when the table's columns are declared exactly as the store makes them; anything else
+// (a value column declared TEXT, a key that is not the primary key, more columns) is rebuilt.
+bool HasOwnLayout(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr) != SQLITE_OK) return false;
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull, pk;
+    };
+    static constexpr Column kOwn[] = {{"key", "TEXT", 1, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}};
+    std::size_t i = 0;
+    bool same = true;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        if (i >= std::size(kOwn)) {
+            same = false;
+            break;
+        }
+        const auto text = [&](int c) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+            return std::string(p ? p : "");
+        };
+        const Column& own = kOwn[i++];
+        if (text(1) != own.name || text(2) != own.type || sqlite3_column_int(stmt, 3) != own.notNull ||
+            sqlite3_column_int(stmt, 5) != own.pk)
+            same = false;
+    }
+    sqlite3_finalize(stmt);
+    return same && i == std::size(kOwn);
+}
+
+// Every entry of the table, later rows over earlier ones with the same key.
+bool LoadValues(sqlite3* db, std::unordered_map<std::string, Value>& out, std::string& reason) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT \"key\", type, value FROM prefs", -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::optional<std::string> key = StringFrom(stmt, 0);
+            if (!key) continue;
+            out.insert_or_assign(std::move(*key), ValueFrom(stmt, 1, 2));
+        }
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code != SQLITE_OK) reason = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return code == SQLITE_OK;
+}
+
+std::vector<std::string> UnreadableKeys(const std::unordered_map<std::string, Value>& values) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values)
+        if (std::holds_alternative<std::monostate>(value)) keys.push_back(key);
+    return keys;
+}
+
+// Copies every row into a table of the store's own layout, in one transaction.
+bool Rebuild(sqlite3* db, int& code, std::string& reason) {
+    static constexpr const char* kSteps[] = {
+        "BEGIN IMMEDIATE",
+        "DROP TABLE IF EXISTS prefs_rebuilt",
+        "CREATE TABLE prefs_rebuilt (\"key\" TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+        "INSERT OR REPLACE INTO prefs_rebuilt (\"key\", type, value) "
+        "SELECT \"key\", coalesce(type, -1), value FROM prefs WHERE \"key\" IS NOT NULL",
+        "DROP TABLE prefs",
+        "ALTER TABLE prefs_rebuilt RENAME TO prefs",
+        "COMMIT",
+    };
+    for (const char* sql : kSteps) {
+        if (!Exec(db, sql, code, reason)) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Prepare(Connection& c, int& code, std::string& reason) {
-    if (!Exec(c.db,
-              "CREATE TABLE IF NOT EXISTS prefs (\"key\" TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-              code, reason))
-        return false;
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
-        {&c.get, "SELECT type, value FROM prefs WHERE \"key\" = ?1"},
         {&c.set,
          "INSERT INTO prefs (\"key\", type, value) VALUES (?1, ?2, ?3) "
          "ON CONFLICT(\"key\") DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&c.has, "SELECT 1 FROM prefs WHERE \"key\" = ?1"},
         {&c.del, "DELETE FROM prefs WHERE \"key\" = ?1"},
         {&c.delAll, "DELETE FROM prefs"},
     };
@@ -159,49 +437,75 @@ bool Prepare(Connection& c, int& code, std::string& reason) {
     return true;
 }
 
-Connection OpenMemory(LogLater& log) {
-    Connection c;
-    int code = sqlite3_open_v2(":memory:", &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string reason;
-    if (code != SQLITE_OK || !Prepare(c, code, reason)) {
-        log.Error("PlayerPrefs: cannot make the in-memory store: " +
-                  (reason.empty() ? std::string(sqlite3_errstr(code)) : reason));
-        c.Reset();
-    }
-    return c;
-}
-
-// Looks at an existing file through a read-only connection first: a read-write connection that
-// meets a bad file checkpoints or deletes its -wal on close, which would destroy what we mean to
-// keep. Returns the reason when the file is surely bad; anything unclear (a hot rollback journal,
-// a lock) is left to the read-write open.
-std::optional<std::string> ProbeBadFile(const fs::path& file) {
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::optional<std::string> bad;
-    std::string reason;
-    if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 2000);
-        const auto check = PragmaText(db, "PRAGMA quick_check", code, reason);
-        if (!check) {
-            if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) bad = reason;
-        } else if (*check != "ok") {
-            bad = "quick_check: " + *check;
+// The file as an SQLite URI, with the characters that URIs give a meaning escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+    std::string uri = file.is_absolute() ? "file://" : "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[static_cast<unsigned char>(c) & 15];
         } else {
-            // Our table, if there, must have our columns.
-            const auto hasTable =
-                PragmaText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", code,
-                           reason);
-            sqlite3_stmt* stmt = nullptr;
-            if (hasTable && *hasTable != "0" &&
-                sqlite3_prepare_v2(db, "SELECT \"key\", type, value FROM prefs LIMIT 0", -1, &stmt, nullptr) !=
-                    SQLITE_OK)
-                bad = std::string("a table 'prefs' of another layout: ") + sqlite3_errmsg(db);
-            sqlite3_finalize(stmt);
+            uri += c;
         }
     }
-    sqlite3_close(db);
-    return bad;
+    return uri + "?" + query;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Reads an existing file through read-only connections first: a read-write connection that meets
+// a bad file checkpoints or deletes its -wal on close, which would destroy what we mean to keep.
+// Sets `bad` when the file is surely no store of ours; fills `values` when it could be read.
+// Anything unclear (a hot rollback journal, a lock) is left to the read-write open.
+void Probe(const fs::path& file, std::optional<std::string>& bad, std::optional<std::unordered_map<std::string, Value>>& values) {
+    // In a folder that cannot be written, a database without a journal beside it can still be
+    // read when SQLite is told that nothing will change it. That second look only ever reads:
+    // what it calls bad the first look did not, so it does not count.
+    std::vector<std::string> uris = {FileUri(file, "mode=ro")};
+    if (!Exists(files::WithSuffix(file, "-wal")) && !Exists(files::WithSuffix(file, "-journal")))
+        uris.push_back(FileUri(file, "immutable=1"));
+    for (const std::string& uri : uris) {
+        const bool second = &uri != &uris.front();
+        sqlite3* db = nullptr;
+        int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string reason;
+        bool done = false;
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            const auto check = QueryText(db, "PRAGMA quick_check", code, reason);
+            bool has = false;
+            if (!check) {
+                if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
+                    bad = reason;
+                    done = true;
+                }
+            } else if (*check != "ok") {
+                bad = "quick_check: " + *check;
+                done = true;
+            } else if (HasTable(db, code, reason, has)) {
+                done = true;
+                sqlite3_stmt* stmt = nullptr;
+                if (!has) {
+                    values.emplace();
+                } else if (sqlite3_prepare_v2(db, "SELECT \"key\", type, value FROM prefs LIMIT 0", -1, &stmt,
+                                              nullptr) != SQLITE_OK) {
+                    bad = std::string("a table 'prefs' without the store's columns: ") + sqlite3_errmsg(db);
+                } else {
+                    std::unordered_map<std::string, Value> read;
+                    if (LoadValues(db, read, reason)) values = std::move(read);
+                }
+                sqlite3_finalize(stmt);
+            }
+        }
+        sqlite3_close(db);
+        if (second && bad) bad.reset();
+        if (done) return;
+    }
 }
 
 Attempt TryOpenFile(const fs::path& file) {
@@ -213,143 +517,221 @@ Attempt TryOpenFile(const fs::path& file) {
         a.reason = "the path is not a regular file";
         return a;
     }
+    std::optional<std::unordered_map<std::string, Value>> readable;
     if (existed) {
-        if (auto bad = ProbeBadFile(file)) {
+        std::optional<std::string> bad;
+        Probe(file, bad, readable);
+        if (bad) {
             a.result = OpenResult::BadFile;
             a.reason = *bad;
             return a;
         }
     }
     Connection& c = a.conn;
-    int code = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int failedCode) {
         if (a.reason.empty()) a.reason = c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(failedCode);
-        const int base = failedCode & 0xff;
-        a.result = (IsBadFileCode(failedCode) || (existed && base == SQLITE_CANTOPEN)) ? OpenResult::BadFile
-                                                                                     : OpenResult::Failed;
         c.Reset();
+        // A file that reads well is never moved aside, whatever stops us writing it.
+        if (readable) {
+            a.result = OpenResult::ReadOnly;
+            a.values = std::move(*readable);
+        } else {
+            const int base = failedCode & 0xff;
+            a.result = (IsBadFileCode(failedCode) || (existed && base == SQLITE_CANTOPEN)) ? OpenResult::BadFile
+                                                                                         : OpenResult::Failed;
+        }
         return std::move(a);
     };
+    int code = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) return fail(code);
     sqlite3_busy_timeout(c.db, 2000);
     sqlite3_extended_result_codes(c.db, 1);
     if (sqlite3_db_readonly(c.db, "main") == 1) {
-        a.reason = "the file is read-only";
+        a.reason = "read-only";
         return fail(SQLITE_READONLY);
     }
     // Reading the journal mode is the first real read: garbage shows up here as SQLITE_NOTADB.
-    const auto mode = PragmaText(c.db, "PRAGMA journal_mode=WAL", code, a.reason);
+    const auto mode = QueryText(c.db, "PRAGMA journal_mode=WAL", code, a.reason);
     if (!mode) return fail(code);
-    const auto check = PragmaText(c.db, "PRAGMA quick_check", code, a.reason);
-    if (!check) return fail(code);
-    if (*check != "ok") {
-        a.reason = "quick_check: " + *check;
-        return fail(SQLITE_CORRUPT);
+    if (*mode != "wal") a.notes.push_back("journal mode is '" + *mode + "', not WAL");
+    if (existed && !readable) {
+        // The read-only look could not tell; ask again now that the file is open for writing.
+        const auto check = QueryText(c.db, "PRAGMA quick_check", code, a.reason);
+        if (!check) return fail(code);
+        if (*check != "ok") {
+            a.reason = "quick_check: " + *check;
+            return fail(SQLITE_CORRUPT);
+        }
     }
-    if (!Exec(c.db, "PRAGMA synchronous=FULL", code, a.reason)) return fail(code);
+    // Commits need not wait for the disk; the checkpointer makes them durable (see prefs.h).
+    if (!Exec(c.db, "PRAGMA synchronous=NORMAL", code, a.reason)) return fail(code);
+    bool has = false;
+    if (!HasTable(c.db, code, a.reason, has)) return fail(code);
+    if (!has) {
+        if (!Exec(c.db, kCreateTable, code, a.reason)) return fail(code);
+    } else if (!HasOwnLayout(c.db)) {
+        if (!Rebuild(c.db, code, a.reason)) {
+            a.reason = "cannot rebuild the table 'prefs' in the store's layout: " + a.reason;
+            return fail(code);
+        }
+        a.notes.push_back("the table 'prefs' was declared otherwise than the store's own; rebuilt it, keeping every entry");
+    }
+    if (!LoadValues(c.db, a.values, a.reason)) return fail(SQLITE_ERROR);
     if (!Prepare(c, code, a.reason)) return fail(code);
     a.result = OpenResult::Ok;
-    if (*mode != "wal") a.reason = "journal mode is '" + *mode + "', not WAL";
     return a;
 }
 
-const char* const kSideFiles[] = {"", "-wal", "-shm", "-journal"};
-
-fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
+// Moves the file and its SQLite side files aside (engine::files::KeepAside). Returns the new
+// main name, or nothing with the reason when a move failed.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
+    try {
+        return files::KeepAside(file, {"-wal", "-shm", "-journal"});
+    } catch (const fs::filesystem_error& e) {
+        // A side file left behind could be replayed into the fresh store: stop here.
+        reason = std::string("cannot move it aside: ") + e.what();
+        return std::nullopt;
+    }
 }
 
-bool AnyExists(const fs::path& base) {
-    for (const char* side : kSideFiles) {
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(WithSuffix(base, side), ec))) return true;
-    }
+int WalHook(void* pages, sqlite3*, const char*, int n) {
+    *static_cast<int*>(pages) = n;
+    return SQLITE_OK;
+}
+
+// ---- writing ----
+
+bool Step(Connection& c, sqlite3_stmt* stmt, std::string& reason) {
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (code == SQLITE_DONE) return true;
+    reason = sqlite3_errmsg(c.db);
     return false;
 }
 
-// Moves the file and its SQLite side files to "<name>.corrupt-<n>" (the first n with no such
-// files yet). Returns the new main name, or nothing with the reason when a move failed.
-std::optional<fs::path> MoveAside(const fs::path& file, std::string& reason) {
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = WithSuffix(file, ".corrupt-" + std::to_string(n));
-        if (!AnyExists(target)) break;
-    }
-    for (const char* side : kSideFiles) {
-        const fs::path from = WithSuffix(file, side);
-        std::error_code ec;
-        if (*side != '\0' && !fs::exists(fs::symlink_status(from, ec))) continue;
-        fs::rename(from, WithSuffix(target, side), ec);
-        if (ec) {
-            // A side file left behind could be replayed into the fresh store: stop here.
-            reason = "cannot move '" + from.string() + "': " + ec.message();
-            return std::nullopt;
+bool WriteEntry(Connection& c, const std::string& key, const Value* value, std::string& reason) {
+    sqlite3_stmt* stmt = value ? c.set : c.del;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        if (const int* i = std::get_if<int>(value)) {
+            sqlite3_bind_int(stmt, 2, kInt);
+            sqlite3_bind_int64(stmt, 3, *i);
+        } else if (const float* f = std::get_if<float>(value)) {
+            sqlite3_bind_int(stmt, 2, kFloat);
+            if (std::isnan(*f))
+                sqlite3_bind_null(stmt, 3);
+            else
+                sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+        } else if (const std::string* s = std::get_if<std::string>(value)) {
+            sqlite3_bind_int(stmt, 2, kString);
+            sqlite3_bind_text(stmt, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
         }
     }
-    return target;
+    return Step(c, stmt, reason);
 }
 
-std::optional<std::string> Text(sqlite3_stmt* stmt, int column) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    if (!p) return std::nullopt;
-    return std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+std::string Where(const Store& s) { return "the preferences in '" + s.asked.string() + "'"; }
+
+// Asks the checkpointer to make the commits durable once they are a second old (or the journal
+// has grown), whether or not more changes follow.
+void MaybeMakeDurable(Store& s) {
+    if (!s.background || !s.undurable) return;
+    const double now = Time::realtimeSinceStartupAsDouble();
+    if (now < s.lastDurable) s.lastDurable = now;  // the clock was reset
+    if (s.walPages < kCheckpointPages && now - s.lastDurable < kDurableEvery) return;
+    s.checkpointer.Request();
+    s.lastDurable = now;
+    s.undurable = false;
 }
 
-void BindKey(sqlite3_stmt* stmt, const std::string& key) {
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-}
-
-// Runs a statement that returns no rows; logs a failure.
-void RunWrite(Store& s, sqlite3_stmt* stmt, const std::string& what, LogLater& log) {
-    const int code = sqlite3_step(stmt);
-    if (code != SQLITE_DONE)
-        log.Error("PlayerPrefs: " + what + " failed: " + std::string(sqlite3_errmsg(s.conn.db)));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-}
-
-void EnsureOpen(Store& s, LogLater& log) {
-    if (!s.conn.db) s.conn = OpenMemory(log);
-}
-
-// Looks a key up; calls read(type, stmt) on its row. Returns false when absent or on error.
-template <class Read>
-bool Lookup(const std::string& key, Read&& read) {
-    LogLater log;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    EnsureOpen(s, log);
-    if (!s.conn.db) return false;
-    sqlite3_stmt* stmt = s.conn.get;
-    BindKey(stmt, key);
-    const int code = sqlite3_step(stmt);
-    bool found = false;
-    if (code == SQLITE_ROW)
-        found = read(sqlite3_column_int(stmt, 0), stmt);
-    else if (code != SQLITE_DONE)
-        log.Error("PlayerPrefs: reading '" + key + "' failed: " + std::string(sqlite3_errmsg(s.conn.db)));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return found;
-}
-
-template <class Bind>
-void SetValue(const std::string& key, int type, Bind&& bindValue) {
-    LogLater log;
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    EnsureOpen(s, log);
+// Writes the pending changes in one transaction. With `retry`, also after a failure that no new
+// change followed (Save and Close try once more).
+void CommitLocked(Store& s, LogLater& log, bool retry) {
+    if (s.dirty.empty() && !s.clearAll) return MaybeMakeDurable(s);
     if (!s.conn.db) {
-        log.Error("PlayerPrefs: no store; '" + key + "' was not saved");
+        if (!s.asked.empty())
+            log.Failure(Where(s) + ": " +
+                        (s.readOnly ? "the file cannot be written" : "the file could not be opened"));
+        s.dirty.clear();
+        s.clearAll = false;
         return;
     }
-    sqlite3_stmt* stmt = s.conn.set;
-    BindKey(stmt, key);
-    sqlite3_bind_int(stmt, 2, type);
-    bindValue(stmt);
-    RunWrite(s, stmt, "storing '" + key + "'", log);
+    if (s.failing && !s.changedSinceTry && !retry) return;
+    s.changedSinceTry = false;
+    std::string reason;
+    Connection& c = s.conn;
+    bool ok = sqlite3_exec(c.db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) reason = sqlite3_errmsg(c.db);
+    if (ok && s.clearAll) ok = Step(c, c.delAll, reason);
+    for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
+        const auto found = s.values.find(*it);
+        ok = WriteEntry(c, *it, found == s.values.end() ? nullptr : &found->second, reason);
+    }
+    if (ok && sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ok = false;
+        reason = sqlite3_errmsg(c.db);
+    }
+    if (!ok) {
+        if (!sqlite3_get_autocommit(c.db)) sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The changes stay pending and in memory: the next commit tries them again.
+        if (!s.failing) log.Error("PlayerPrefs: storing " + Where(s) + " failed: " + reason);
+        s.failing = true;
+        log.Failure(Where(s) + ": " + reason);
+        return;
+    }
+    s.dirty.clear();
+    s.clearAll = false;
+    if (s.failing) log.Warning("PlayerPrefs: " + Where(s) + " are stored again");
+    s.failing = false;
+    s.undurable = true;
+    MaybeMakeDurable(s);
+}
+
+void SaveLocked(Store& s, LogLater& log) {
+    CommitLocked(s, log, true);
+    if (!s.conn.db) return;
+    s.checkpointer.WaitIdle();
+    const int code = sqlite3_wal_checkpoint_v2(s.conn.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (code != SQLITE_OK) log.Warning("PlayerPrefs: checkpoint of '" + s.path.string() + "' failed: " +
+                                       sqlite3_errmsg(s.conn.db));
+    s.lastDurable = Time::realtimeSinceStartupAsDouble();
+    s.undurable = false;
+}
+
+void CloseLocked(Store& s, LogLater& log) {
+    SaveLocked(s, log);
+    s.checkpointer.Stop();
+    s.background = false;
+    s.conn.Reset();
+    s.values.clear();
+    s.dirty.clear();
+    s.clearAll = false;
+    s.path.clear();
+    s.asked.clear();
+    s.readOnly = s.failing = s.changedSinceTry = s.undurable = false;
+    s.walPages = 0;
+}
+
+void Changed(Store& s, const std::string& key) {
+    s.dirty.insert(key);
+    s.changedSinceTry = true;
+}
+
+template <class T>
+void SetValue(const std::string& key, T value) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.values.insert_or_assign(key, Value(std::move(value)));
+    Changed(s, key);
+}
+
+template <class T, class Fn>
+auto Read(const std::string& key, Fn&& fn) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.values.find(key);
+    return fn(it == s.values.end() ? nullptr : std::get_if<T>(&it->second));
 }
 
 const ResetHook resetPrefs([] { PlayerPrefs::Close(); });
@@ -360,12 +742,11 @@ bool PlayerPrefs::Open(const fs::path& file) {
     LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    s.conn.Reset();
-    s.path.clear();
+    CloseLocked(s, log);
+    s.asked = file.empty() ? fs::path("(no file name)") : file;
     auto fallBack = [&](const std::string& why) {
         log.Error("PlayerPrefs: cannot use the preference file '" + file.string() + "': " + why +
                   "; keeping preferences in memory for this run");
-        s.conn = OpenMemory(log);
         return false;
     };
 
@@ -385,18 +766,41 @@ bool PlayerPrefs::Open(const fs::path& file) {
                   a.reason + "); kept it as '" + aside->string() + "' and started a fresh store");
         a = TryOpenFile(file);
     }
+    for (const std::string& note : a.notes) log.Warning("PlayerPrefs: '" + file.string() + "': " + note);
+    for (const std::string& key : UnreadableKeys(a.values))
+        log.Warning("PlayerPrefs: '" + file.string() + "': the entry '" + key +
+                    "' holds no value of its type; it reads as the default");
+    if (a.result == OpenResult::ReadOnly) {
+        log.Warning("PlayerPrefs: the preference file '" + file.string() + "' was read, but it cannot be written (" +
+                    a.reason + "): progress will not be stored this run");
+        s.values = std::move(a.values);
+        s.path = file;
+        s.readOnly = true;
+        return false;
+    }
     if (a.result != OpenResult::Ok) return fallBack(a.reason);
-    if (!a.reason.empty()) log.Warning("PlayerPrefs: '" + file.string() + "': " + a.reason);
+    s.values = std::move(a.values);
     s.conn = std::move(a.conn);
     s.path = file;
+    std::string why;
+    s.background = s.checkpointer.Start(file, why);
+    if (s.background) {
+        // The checkpointer syncs; commits on the game's thread only append to the journal.
+        sqlite3_wal_autocheckpoint(s.conn.db, 0);
+        sqlite3_wal_hook(s.conn.db, WalHook, &s.walPages);
+    } else {
+        log.Warning("PlayerPrefs: no background checkpoints for '" + file.string() + "' (" + why +
+                    "); the journal is folded in as it grows");
+    }
+    s.lastDurable = Time::realtimeSinceStartupAsDouble();
     return true;
 }
 
 void PlayerPrefs::Close() {
+    LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    s.conn.Reset();  // back to a fresh in-memory store on next use
-    s.path.clear();
+    CloseLocked(s, log);
 }
 
 fs::path PlayerPrefs::Path() {
@@ -406,102 +810,61 @@ fs::path PlayerPrefs::Path() {
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
-    int out = defaultValue;
-    Lookup(key, [&](int type, sqlite3_stmt* stmt) {
-        if (type != kInt || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return false;
-        const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-        out = static_cast<int>(v);
-        return true;
-    });
-    return out;
+    return Read<int>(key, [&](const int* v) { return v ? *v : defaultValue; });
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) {
-    SetValue(key, kInt, [&](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 3, value); });
+std::optional<int> PlayerPrefs::TryGetInt(const std::string& key) {
+    return Read<int>(key, [](const int* v) { return v ? std::optional<int>(*v) : std::nullopt; });
 }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { SetValue(key, value); }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
-    float out = defaultValue;
-    Lookup(key, [&](int type, sqlite3_stmt* stmt) {
-        if (type != kFloat) return false;
-        switch (sqlite3_column_type(stmt, 1)) {
-        case SQLITE_FLOAT:
-        case SQLITE_INTEGER: out = static_cast<float>(sqlite3_column_double(stmt, 1)); return true;
-        case SQLITE_NULL: out = std::numeric_limits<float>::quiet_NaN(); return true;  // SQLite keeps NaN as NULL
-        default: return false;
-        }
-    });
-    return out;
+    return Read<float>(key, [&](const float* v) { return v ? *v : defaultValue; });
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    SetValue(key, kFloat, [&](sqlite3_stmt* stmt) {
-        if (std::isnan(value))
-            sqlite3_bind_null(stmt, 3);
-        else
-            sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-    });
-}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { SetValue(key, value); }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
-    std::string out = defaultValue;
-    Lookup(key, [&](int type, sqlite3_stmt* stmt) {
-        if (type != kString || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return false;
-        out = Text(stmt, 1).value_or(std::string());
-        return true;
-    });
-    return out;
+    return Read<std::string>(key, [&](const std::string* v) { return v ? *v : defaultValue; });
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    SetValue(key, kString, [&](sqlite3_stmt* stmt) {
-        sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
-}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { SetValue(key, value); }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
-    LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    EnsureOpen(s, log);
-    if (!s.conn.db) return false;
-    sqlite3_stmt* stmt = s.conn.has;
-    BindKey(stmt, key);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return found;
+    return s.values.contains(key);
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-    LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    EnsureOpen(s, log);
-    if (!s.conn.db) return;
-    BindKey(s.conn.del, key);
-    RunWrite(s, s.conn.del, "deleting '" + key + "'", log);
+    if (s.values.erase(key) == 0) return;
+    Changed(s, key);
 }
 
 void PlayerPrefs::DeleteAll() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.values.clear();
+    s.dirty.clear();
+    s.clearAll = true;
+    s.changedSinceTry = true;
+}
+
+void PlayerPrefs::Commit() {
     LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    EnsureOpen(s, log);
-    if (!s.conn.db) return;
-    RunWrite(s, s.conn.delAll, "deleting every key", log);
+    CommitLocked(s, log, false);
 }
 
 void PlayerPrefs::Save() {
     LogLater log;
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
-    if (!s.conn.db || s.path.empty()) return;
-    // Every set is already committed; this only folds the journal into the main file.
-    const int code = sqlite3_wal_checkpoint_v2(s.conn.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        log.Warning("PlayerPrefs: checkpoint of '" + s.path.string() + "' failed: " + sqlite3_errmsg(s.conn.db));
+    SaveLocked(s, log);
 }
 
 }  // namespace engine

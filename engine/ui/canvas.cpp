@@ -29,7 +29,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
     Transform* p = transform() ? transform()->parent() : nullptr;
-    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+    return !RectTransform::CanvasAtOrAbove(p);
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -39,20 +39,7 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-
-void Canvas::PlaceOnScreen(RectTransform& rt) const {
-    const float s = scaleFactor();
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    rt.setLocalPosition({w * 0.5f, h * 0.5f, 0});
-    rt.setLocalRotation(Quaternion::identity());
-    rt.setLocalScale({s, s, 1});
-    rt.anchorMin_ = rt.anchorMax_ = Vector2::zero();
-    rt.pivot_ = {0.5f, 0.5f};
-    rt.sizeDelta_ = {w / s, h / s};
-    rt.anchoredPosition_ = {w * 0.5f, h * 0.5f};
-    rt.synced_ = rt.localPosition();
-}
+RectTransform* Canvas::rectTransform() const { return RectTransform::Of(transform()); }
 
 void Canvas::OnEnable() { EnabledSet<Canvas>::Add(this); }
 void Canvas::OnDisable() { EnabledSet<Canvas>::Remove(this); }
@@ -69,31 +56,33 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     return out;
 }
 
-namespace {
-void SyncTree(Transform* t) {
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) rt->Sync();
-    for (Transform* child : t->children()) SyncTree(child);
-}
-}  // namespace
-
 void Canvas::SyncAll() {
-    for (Canvas* c : RootCanvasesInDrawOrder()) SyncTree(c->transform());
+    for (Canvas* c : RootCanvasesInDrawOrder()) c->rectTransform()->SyncHierarchy();
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* go) {
     Effect e;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            e.alpha *= g->alpha;
-            e.interactable = e.interactable && g->interactable;
-            e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        if (Combine(e, t)) break;
     return e;
+}
+
+bool CanvasGroup::Combine(Effect& e, const Transform* t) {
+    bool stop = false;
+    auto add = [&](const CanvasGroup* g) {
+        if (!g->enabled()) return;
+        e.alpha *= g->alpha;
+        e.interactable = e.interactable && g->interactable;
+        e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
+        stop = stop || g->ignoreParentGroups;
+    };
+    if (const RectTransform* rt = RectTransform::Of(t)) {
+        for (const CanvasGroup* g : rt->parts().groups) add(g);
+    } else {
+        for (const auto& c : t->gameObject()->components())
+            if (typeid(*c) == typeid(CanvasGroup)) add(static_cast<const CanvasGroup*>(c.get()));
+    }
+    return stop;
 }
 
 }  // namespace engine

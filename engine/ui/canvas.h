@@ -16,7 +16,7 @@ namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay = 0 };
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
@@ -39,14 +39,13 @@ public:
     void OnDisable() override;
 
 private:
-    friend class RectTransform;
-    void PlaceOnScreen(RectTransform& rt) const;
+    UiComponentsEpoch epoch_;
 };
 
 // Scales a canvas with the screen: ScaleWithScreenSize compares the screen with the reference
 // resolution, matching its width (0), its height (1) or a log-space blend between; ConstantPixelSize
 // uses scaleFactor as given.
-class CanvasScaler : public Behaviour {
+class CanvasScaler final : public Behaviour {
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
@@ -58,11 +57,14 @@ public:
     float ScaleFor(int screenWidth, int screenHeight) const;
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
+
+private:
+    UiComponentsEpoch epoch_;
 };
 
 // Alpha, interactability and raycast blocking for a subtree. Nested groups multiply their alpha and
 // AND their flags, up to a group that ignores its parents. A disabled group has no effect.
-class CanvasGroup : public Behaviour, public Fadeable {
+class CanvasGroup final : public Behaviour, public Fadeable {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -79,8 +81,13 @@ public:
     };
     // The combined effect of every group on `go` and above it.
     static Effect EffectOn(const GameObject* go);
+    // Adds the groups on `t` alone to `e`; true when one of them ignores the groups above.
+    static bool Combine(Effect& e, const Transform* t);
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, alpha, interactable, blocksRaycasts, ignoreParentGroups)
+
+private:
+    UiComponentsEpoch epoch_;
 };
 
 }  // namespace engine

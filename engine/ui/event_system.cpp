@@ -66,20 +66,23 @@ GameObject* ExecuteHierarchy(GameObject* go, Fn fn) {
     return target;
 }
 
-void CollectHits(Transform* t, Vector2 p, int sortingOrder, std::vector<RaycastResult>& out) {
+// Top down, carrying whether the canvas groups above let hits through.
+void CollectHits(Transform* t, Vector2 p, int sortingOrder, bool blocksAbove, std::vector<RaycastResult>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
-    bool checkedGroups = false, blocks = true;
-    for (auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled() || !g->raycastTarget) continue;
-        if (!checkedGroups) {
-            blocks = CanvasGroup::EffectOn(go).blocksRaycasts;
-            checkedGroups = true;
-        }
-        if (blocks && g->Raycast(p)) out.push_back({go, g, sortingOrder, p});
+    CanvasGroup::Effect own;
+    const bool ignoreAbove = CanvasGroup::Combine(own, t);
+    const bool blocks = own.blocksRaycasts && (ignoreAbove || blocksAbove);
+    auto test = [&](Graphic* g) {
+        if (g->enabled() && g->raycastTarget && blocks && g->Raycast(p)) out.push_back({go, g, sortingOrder, p});
+    };
+    if (const RectTransform* rt = RectTransform::Of(t)) {
+        for (Graphic* g : rt->parts().graphics) test(g);
+    } else {
+        for (auto& c : go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) test(g);
     }
-    for (Transform* child : t->children()) CollectHits(child, p, sortingOrder, out);
+    for (Transform* child : t->children()) CollectHits(child, p, sortingOrder, blocks, out);
 }
 
 std::vector<GameObject*> Chain(GameObject* go) {
@@ -116,7 +119,9 @@ std::vector<RaycastResult> UIRaycastAll(Vector2 screenPosition) {
     const auto canvases = Canvas::RootCanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         std::vector<RaycastResult> hits;  // in drawing order
-        CollectHits((*it)->transform(), screenPosition, (*it)->sortingOrder, hits);
+        Transform* root = (*it)->transform();
+        const GameObject* above = root->parent() ? root->parent()->gameObject() : nullptr;
+        CollectHits(root, screenPosition, (*it)->sortingOrder, CanvasGroup::EffectOn(above).blocksRaycasts, hits);
         all.insert(all.end(), hits.rbegin(), hits.rend());
     }
     return all;

@@ -28,7 +28,7 @@ public:
     bool raycastTarget = true;
     Color tint = Color::white();
 
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+    RectTransform* rectTransform() const { return RectTransform::Of(transform()); }
     // The canvas this graphic draws on (the nearest canvas above it), or null.
     Canvas* canvas() const;
 
@@ -45,6 +45,9 @@ public:
     Color DrawColor() const { return color * tint; }
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, color, raycastTarget)
+
+private:
+    UiComponentsEpoch epoch_;
 };
 
 class Image : public Graphic {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -11,9 +13,22 @@ Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x
 Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
 }  // namespace
 
-Rect RectTransform::ParentRect() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    return p ? p->LocalRect(p->ParentRect()) : Rect{};
+RectTransform::RectTransform() { ++generation_; }
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Transform(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      anchoredPosition_(other.anchoredPosition_),
+      sizeDelta_(other.sizeDelta_),
+      synced_(other.synced_) {
+    ++generation_;
+}
+
+void RectTransform::Invalidate() const {
+    dirty_ = true;
+    ++generation_;
 }
 
 Rect RectTransform::LocalRect(const Rect& parentRect) const {
@@ -27,34 +42,138 @@ Vector2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return Lerp2(lo, hi, pivot_);
 }
 
+const RectTransform* RectTransform::NewParent() const {
+    Transform* p = parent();
+    parentId_ = p ? p->GetInstanceID() : 0;
+    parentIsRect_ = Of(p) != nullptr;
+    dirty_ = true;
+    return parentIsRect_ ? static_cast<const RectTransform*>(p) : nullptr;
+}
+
+const RectTransform::Parts& RectTransform::FindParts() const {
+    partsEpoch_ = UiComponentsEpoch::value();
+    parts_ = Parts{};
+    if (!gameObject()) return parts_;
+    for (const auto& c : gameObject()->components()) {
+        Component* raw = c.get();
+        if (auto* g = dynamic_cast<Graphic*>(raw)) parts_.graphics.push_back(g);
+        else if (auto* group = dynamic_cast<CanvasGroup*>(raw)) parts_.groups.push_back(group);
+        else if (auto* canvas = dynamic_cast<Canvas*>(raw); canvas && !parts_.canvas) parts_.canvas = canvas;
+        else if (auto* scaler = dynamic_cast<CanvasScaler*>(raw); scaler && !parts_.scaler) parts_.scaler = scaler;
+    }
+    return parts_;
+}
+
 void RectTransform::Sync() const {
-    auto* self = const_cast<RectTransform*>(this);
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) p->Sync();
-    if (gameObject()) {
-        if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
-            canvas->PlaceOnScreen(*self);
-            return;
+    const RectTransform* p = RectParent();
+    bool canvasAbove = false;
+    if (p) {
+        p->Sync();
+        canvasAbove = p->canvasAtOrAbove_;
+    } else {
+        canvasAbove = CanvasAtOrAbove(parent());
+    }
+    SyncSelf(canvasAbove);
+}
+
+bool RectTransform::CanvasAtOrAbove(const Transform* t) {
+    for (; t; t = t->parent()) {
+        if (const RectTransform* rt = Of(t)) {
+            if (rt->parts().canvas) return true;
+        } else if (FindFinalComponent<Canvas>(*t->gameObject())) {
+            return true;
         }
     }
-    const Vector2 ref = AnchorReference(ParentRect());
+    return false;
+}
+
+void RectTransform::SyncHierarchy() const {
+    Sync();
+    // Hidden parts are left alone while no rect anywhere changed since they were last brought in
+    // step, for then theirs cannot have either.
+    const bool hiddenToo = hiddenSyncedAt_ != generation_;
+    SyncChildren(*this, canvasAtOrAbove_, hiddenToo);
+    if (hiddenToo) hiddenSyncedAt_ = generation_;
+}
+
+// Top down, so each transform finds its parent in step: one visit per transform. Below a rect that
+// changed in this pass, and into a hidden part just moved here, hidden parts are visited as well.
+void RectTransform::SyncChildren(const Transform& t, bool canvasAbove, bool hiddenToo) {
+    for (Transform* child : t.children()) {
+        const RectTransform* rt = Of(child);
+        bool all = hiddenToo;
+        if (!all && !child->gameObject()->activeSelf()) {
+            if (!rt || rt->parentId_ == t.GetInstanceID()) continue;
+            all = true;
+        }
+        if (rt) {
+            const std::uint64_t before = rt->stamp_;
+            rt->SyncSelf(canvasAbove);
+            SyncChildren(*rt, rt->canvasAtOrAbove_, all || rt->stamp_ != before);
+        } else {
+            SyncChildren(*child, canvasAbove || FindFinalComponent<Canvas>(*child->gameObject()), all);
+        }
+    }
+}
+
+void RectTransform::SyncSelf(bool canvasAbove) const {
+    const RectTransform* p = RectParent();
+    const Parts& own = parts();
+    canvasAtOrAbove_ = canvasAbove || own.canvas;
+    if (own.canvas && !canvasAbove) {
+        PlaceOnScreen();
+        return;
+    }
+    const std::uint64_t parentStamp = p ? p->stamp_ : 0;
+    if (dirty_ || placed_ || parentStamp != parentStamp_) {
+        const Rect parentRect = p ? p->rect_ : Rect{};
+        const Rect r = LocalRect(parentRect);
+        reference_ = AnchorReference(parentRect);
+        if (stamp_ == 0 || placed_ || r != rect_) {
+            rect_ = r;
+            stamp_ = ++generation_;
+        }
+        parentStamp_ = parentStamp;
+        dirty_ = placed_ = false;
+    }
     Vector3 lp = localPosition();
     if (lp != synced_) {
-        anchoredPosition_ = XY(lp) - ref;
+        anchoredPosition_ = XY(lp) - reference_;
     } else {
-        lp.x = ref.x + anchoredPosition_.x;
-        lp.y = ref.y + anchoredPosition_.y;
-        self->setLocalPosition(lp);
+        lp.x = reference_.x + anchoredPosition_.x;
+        lp.y = reference_.y + anchoredPosition_.y;
+        const_cast<RectTransform*>(this)->setLocalPosition(lp);
     }
     synced_ = localPosition();
 }
 
-void RectTransform::ApplyAnchored() const {
-    const Vector2 ref = AnchorReference(ParentRect());
-    Vector3 lp = localPosition();
-    lp.x = ref.x + anchoredPosition_.x;
-    lp.y = ref.y + anchoredPosition_.y;
-    const_cast<RectTransform*>(this)->setLocalPosition(lp);
+// A root canvas covers the screen, scaled by its scaler; whatever was written to it is put back.
+void RectTransform::PlaceOnScreen() const {
+    auto* self = const_cast<RectTransform*>(this);
+    const CanvasScaler* scaler = parts_.scaler;
+    const float s = scaler && scaler->enabled() ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1.0f;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    self->setLocalPosition({w * 0.5f, h * 0.5f, 0});
+    self->setLocalRotation(Quaternion::identity());
+    self->setLocalScale({s, s, 1});
+    self->anchorMin_ = self->anchorMax_ = Vector2::zero();
+    self->pivot_ = {0.5f, 0.5f};
+    self->sizeDelta_ = {w / s, h / s};
+    anchoredPosition_ = {w * 0.5f, h * 0.5f};
     synced_ = localPosition();
+    const Rect r = LocalRect(Rect{});
+    if (stamp_ == 0 || !placed_ || r != rect_) {
+        rect_ = r;
+        stamp_ = ++generation_;
+    }
+    placed_ = true;
+    dirty_ = false;
+}
+
+// After a change of anchors, pivot or anchoredPosition: the element goes where they put it.
+void RectTransform::ApplyAnchored() const {
+    Invalidate();
+    Sync();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -84,17 +203,23 @@ void RectTransform::setPivot(Vector2 v) {
     pivot_ = v;
     ApplyAnchored();
 }
-void RectTransform::setSizeDelta(Vector2 v) { sizeDelta_ = v; }
+void RectTransform::setSizeDelta(Vector2 v) {
+    sizeDelta_ = v;
+    Invalidate();
+}
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    const Rect pr = ParentRect();
+    const RectTransform* p = RectParent();
+    if (p) p->Sync();
+    const Rect pr = p ? p->rect_ : Rect{};
     if (axis == 0) sizeDelta_.x = size - (anchorMax_.x - anchorMin_.x) * pr.width;
     else sizeDelta_.y = size - (anchorMax_.y - anchorMin_.y) * pr.height;
+    Invalidate();
 }
 
 Rect RectTransform::rect() const {
     Sync();
-    return LocalRect(ParentRect());
+    return rect_;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

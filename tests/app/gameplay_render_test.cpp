@@ -1,8 +1,6 @@
 // What a player sees of the gameplay scene at level 0, drawn off-screen as the window would.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "app/game_app.h"
@@ -15,6 +13,7 @@
 #include "flow/level_loop.h"
 #include "gameplay/board.h"
 #include "gameplay/bot_controller.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -23,12 +22,10 @@ constexpr int kH = 960;
 
 class GameplayRender : public ::testing::Test {
 protected:
-    // One folder per test process: ctest runs the tests of this fixture side by side.
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("cellbound_gameplay_render_" + std::to_string(::getpid()));
+    // One folder per test: ctest runs the tests of this fixture side by side.
+    testing_support::TempDir dir{"cellbound_gameplay_render"};
     GameApp app;
     void SetUp() override {
-        std::filesystem::remove_all(dir);
         AppOptions options;
         options.dataDir = dir;
         options.width = kW;
@@ -39,7 +36,6 @@ protected:
     }
     void TearDown() override {
         app.Stop();
-        std::filesystem::remove_all(dir);
     }
     std::unique_ptr<app::SdlRenderer> Draw() {
         auto r = app::SdlRenderer::CreateOffscreen(kW, kH);

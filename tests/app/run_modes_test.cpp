@@ -1,7 +1,6 @@
 // The command line and the off-screen run of the real game, in-process.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -54,11 +55,17 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
         EXPECT_EQ(o->autoplay, 3);
     }
 
+    o = Parse({"--autoplay", "4", "--shots", "gallery"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->mode, RunMode::Autoplay);
+    EXPECT_EQ(o->shots, "gallery");
+
     const std::vector<std::string> bad[] = {
         {"--size"}, {"--size", "540"}, {"--size", "0x960"}, {"--size", "540x"}, {"--size", "x960"},
         {"--size", "-5x10"}, {"--size", "540x960x2"}, {"--size", "99999x10"}, {"--screenshot"},
         {"--screenshot", ""}, {"--autoplay"}, {"--autoplay", "0"}, {"--autoplay", "two"},
         {"--autoplay", "2", "--frames", "10"}, {"--screenshot", "a.png", "--autoplay", "2"},
+        {"--shots", "gallery"}, {"--autoplay", "2", "--shots"}, {"--autoplay", "2", "--shots", ""},
     };
     for (const auto& args : bad) {
         error.clear();
@@ -69,22 +76,16 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
 
 class ScreenshotRun : public ::testing::Test {
 protected:
-    fs::path dir;
+    testing_support::TempDir dir{"cellbound_shot"};
     void SetUp() override {
         engine::World::Reset();
-        dir = fs::temp_directory_path() / ("cellbound_shot_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         try {
             app::SdlRenderer::CreateOffscreen(4, 4);
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
         }
     }
-    void TearDown() override {
-        engine::World::Reset();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine::World::Reset(); }
 };
 
 TEST_F(ScreenshotRun, WritesAPngOfTheAskedSizeFromTheGameplayScene) {
@@ -150,12 +151,8 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
     // unloaded; they are not ours to free.
     __lsan::ScopedDisabler systemLibraries;
 #endif
-    const char* before = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = before ? before : "";
-    const char* audioBefore = std::getenv("SDL_AUDIODRIVER");
-    const std::string audioSaved = audioBefore ? audioBefore : "";
     // A device that opens anywhere, so the loop installs its sound output as it would for real.
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const testing_support::ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     AppOptions options;
     options.dataDir = dir / "data";
     options.frames = 3;
@@ -163,14 +160,14 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
     options.height = 300;
 
     // Asked for by name, SDL's display-less driver gives a window the loop can run in.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const testing_support::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     GameApp app;
     EXPECT_EQ(RunWindow(app, options), 0);
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.db"));
 
     // Fallen back to without being asked for, it means there is no display: a clear error.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        unsetenv("SDL_VIDEODRIVER");
+        video.Set(nullptr);
         ::testing::internal::CaptureStderr();
         GameApp other;
         EXPECT_EQ(RunWindow(other, options), 1);
@@ -178,14 +175,6 @@ TEST_F(ScreenshotRun, TheWindowLoopRunsOnSdlsOffscreenDriverAndQuitsCleanly) {
         EXPECT_NE(err.find("no display"), std::string::npos) << err;
         EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     }
-    if (before)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
-    if (audioBefore)
-        setenv("SDL_AUDIODRIVER", audioSaved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

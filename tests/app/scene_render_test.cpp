@@ -1,7 +1,6 @@
 // The scene drawn for real, off-screen: every check reads a pixel where the camera projects a
 // known point, so a wrong projection, order, colour or pose shows as a wrong pixel.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "support/render_scene.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -57,6 +57,17 @@ protected:
     }
 
     SceneDrawStats Draw() { return DrawScene(*r); }
+    // A world of nothing but the board scene's camera, for scenes of a single object.
+    static Camera* EmptyWorldWithCamera() {
+        World::Reset();
+        RegisterEngineTypes();
+        Screen::SetSize(kW, kH);
+        auto* cam = GameObject::Create("Main Camera");
+        cam->setTag("MainCamera");
+        cam->transform()->setPosition({0, 16, -20});
+        cam->transform()->setRotation(Quaternion::Euler(40, 0, 0));
+        return cam->AddComponent<Camera>();
+    }
     // The pixel where the main camera sees `world` (the camera's screen points are y-up).
     Color32 AtWorld(const Vector3& world) const {
         const Vector3 s = scene.camera->WorldToScreenPoint(world);
@@ -114,14 +125,7 @@ TEST_F(SceneRender, NearerThingsCoverFartherOnesWhateverTheirOrderOfCreation) {
 }
 
 TEST_F(SceneRender, FacesTurnedAwayAreCulledAndTheTopIsLitMostFromAbove) {
-    World::Reset();
-    RegisterEngineTypes();
-    Screen::SetSize(kW, kH);
-    auto* cam = GameObject::Create("Main Camera");
-    cam->setTag("MainCamera");
-    cam->transform()->setPosition({0, 16, -20});
-    cam->transform()->setRotation(Quaternion::Euler(40, 0, 0));
-    cam->AddComponent<Camera>();
+    EmptyWorldWithCamera();
     auto* box = testing_support::AddBox("Box", {0, 0.5f, -6}, Vector3::one(), Color::white());
     RecordingRenderer rec(kW, kH);
     SceneDrawStats stats = DrawScene(rec);
@@ -147,6 +151,34 @@ TEST_F(SceneRender, FacesTurnedAwayAreCulledAndTheTopIsLitMostFromAbove) {
     // Behind the camera: nothing.
     box->transform()->setPosition({0, 16, -25});
     EXPECT_EQ(DrawScene(rec).faces, 0);
+}
+
+TEST_F(SceneRender, WhatLiesWhollyOffTheTargetIsNotDrawnAndWhatStraddlesItsEdgeIs) {
+    Camera* cam = EmptyWorldWithCamera();
+    auto* box = testing_support::AddBox("Box", {0, 0.5f, -6}, Vector3::one(), Color::white());
+    box->AddComponent<Outline>()->OutlineColor = Color::yellow();
+    RecordingRenderer rec(kW, kH);
+    auto polygons = [&] {
+        int n = 0;
+        for (const auto& c : rec.commands()) n += c.kind == RecordingRenderer::Kind::Polygon;
+        return n;
+    };
+    // Far to the left, in front of the camera: seen, but not on the picture.
+    box->transform()->setPosition({-40, 0.5f, -6});
+    SceneDrawStats stats = DrawScene(rec);
+    EXPECT_EQ(stats.faces, 0);
+    EXPECT_EQ(stats.outlines, 0);
+    EXPECT_GE(stats.culled, 4);  // its faces towards the camera and their outlines
+    EXPECT_EQ(polygons(), 0);
+    // Its centre just beyond the left edge: half of it shows, and all of its faces are drawn.
+    float x = 0;
+    while (cam->WorldToScreenPoint({x, 0.5f, -6}).x > -2) x -= 0.05f;
+    box->transform()->setPosition({x, 0.5f, -6});
+    rec.ClearCommands();
+    stats = DrawScene(rec);
+    EXPECT_GE(stats.faces, 2);
+    EXPECT_EQ(stats.culled, 0);
+    EXPECT_EQ(polygons(), stats.faces + stats.outlines);
 }
 
 TEST_F(SceneRender, AnimatorStatesPoseTheFigureWithoutMovingIt) {
@@ -199,7 +231,7 @@ TEST_F(SceneRender, SpritesLinesAndParticlesShowInFrontOfTheBoard) {
     bar->transform()->setLocalScale({1.6f, 0.25f, 1});
     bar->AddComponent<SpriteRenderer>()->color = Color::green();
     // A drawn sprite by path: a red circle, so its rect's corner stays uncovered.
-    const auto dir = std::filesystem::temp_directory_path() / ("cellbound_sprites_" + std::to_string(::getpid()));
+    const testing_support::TempDir dir("cellbound_sprites");
     std::filesystem::create_directories(dir / "Sprites");
     std::ofstream(dir / "Sprites" / "Dot.json") << R"({"shape": "circle", "fill": "#ff0000"})";
     Resources::SetRoot(dir);
@@ -235,7 +267,6 @@ TEST_F(SceneRender, SpritesLinesAndParticlesShowInFrontOfTheBoard) {
     EXPECT_TRUE(IsHue(AtWorld((a + b) * 0.5f), Hue::Cyan));
     EXPECT_GT(CountHue(sparksGo->transform()->position(), 25, Hue::PaleCyan), 10);
     Resources::SetRoot(CELLBOUND_CONTENT_DIR "/resources");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneRender, InterfaceCanvasesDrawOverTheScene) {

@@ -2,9 +2,16 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -87,8 +94,8 @@ TEST_F(SdlRendererTest, RichTextDrawsEachRunInItsColourInsideItsBox) {
 TEST_F(SdlRendererTest, SavesAPngThatReadsBack) {
     r->Clear(Color(0, 0, 1, 1));
     r->FillRect(Rect(0, 0, 40, 60), Color(1, 0.5f, 0, 1));
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("cellbound_shot_" + std::to_string(getpid()) + ".png");
+    const testing_support::TempDir dir("cellbound_shot");
+    const std::filesystem::path path = dir / "shot.png";
     std::string error;
     ASSERT_TRUE(r->SavePng(path.string(), &error)) << error;
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
@@ -105,7 +112,6 @@ TEST_F(SdlRendererTest, SavesAPngThatReadsBack) {
     EXPECT_EQ(px(10, 30), Color32(255, 128, 0, 255));
     EXPECT_EQ(px(70, 30), Color32(0, 0, 255, 255));
     SDL_FreeSurface(rgba);
-    std::filesystem::remove(path);
 
     EXPECT_FALSE(r->SavePng("/nonexistent-dir/x.png", &error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
@@ -119,6 +125,62 @@ TEST(SdlRendererErrors, BadSizeAndMissingFontsAreClearErrors) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent-fonts/DejaVuSans.ttf"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window on SDL's display-less driver: the picture drawn is what the window shows, and a
+// resized window gets pictures of its new size.
+TEST(SdlRendererWindow, PresentShowsThePictureAndFollowsAResize) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL's video start-up loads system libraries that keep a few small allocations.
+    __lsan::ScopedDisabler systemLibraries;
+#endif
+    const testing_support::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    {
+        auto r = app::SdlRenderer::CreateForWindow(sdl);
+        EXPECT_EQ(r->width(), 64);
+        EXPECT_EQ(r->height(), 48);
+        r->Clear(Color(0, 0, 1, 1));
+        r->FillRect(Rect(8, 8, 16, 16), Color::red());
+        ASSERT_TRUE(r->Present()) << SDL_GetError();
+        // The window's own pixels: what was presented.
+        std::uint8_t px[4] = {};
+        const SDL_Rect at{10, 10, 1, 1}, outside{40, 30, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(255, 0, 0, 255));
+        ASSERT_EQ(SDL_RenderReadPixels(sdl, &outside, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(0, 0, 255, 255));
+
+        SDL_SetWindowSize(window, 80, 50);
+        SDL_PumpEvents();
+        ASSERT_TRUE(r->Present()) << SDL_GetError();
+        EXPECT_EQ(r->width(), 80);
+        EXPECT_EQ(r->height(), 50);
+        r->Clear(Color::green());
+        EXPECT_EQ(r->ReadPixel(79, 49), Color32(0, 255, 0, 255));
+        EXPECT_TRUE(r->Present()) << SDL_GetError();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(SdlRendererWindow, AnOffscreenRendererHasNoWindowToPresentTo) {
+    std::unique_ptr<app::SdlRenderer> r;
+    try {
+        r = app::SdlRenderer::CreateOffscreen(8, 8);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    EXPECT_FALSE(r->Present());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/log/log.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -23,12 +24,9 @@ const char* kHalfSecond = R"({"volume":0.8,"tones":[
 
 class AudioSourceTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"cellbound_audio_source"};
     void SetUp() override {
         WorldTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("audio_source_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Audio");
         std::filesystem::create_directories(root / "Prefabs");
         Write("Audio/Half.json", kHalfSecond);
@@ -37,7 +35,6 @@ protected:
     void TearDown() override {
         AudioSource::SetOutput(nullptr);
         WorldTest::TearDown();
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }
 

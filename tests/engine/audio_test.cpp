@@ -195,6 +195,38 @@ TEST_F(MixerTest, GroupMuteSilencesItsOneShotsWhileTheyRunOn) {
     EXPECT_TRUE(mixer.IsPlaying(m));
 }
 
+TEST_F(MixerTest, VoicesShowWhatReachesTheOutput) {
+    const Mixer::GroupId g = mixer.CreateGroup();
+    mixer.SetGroupVolume(g, 0.5f);
+    mixer.SetMasterVolume(0.8f);
+    const ClipPtr a = Constant(0.1f, 100), b = Constant(0.1f, 100);
+    const Mixer::VoiceId va = mixer.PlayOneShot(a, 0.5f, g);
+    const Mixer::VoiceId vb = mixer.Play(b, 1, true);
+    Pull(30);
+    std::vector<Mixer::VoiceState> voices = mixer.Voices();
+    ASSERT_EQ(voices.size(), 2u);
+    EXPECT_EQ(voices[0].id, va);  // oldest first
+    EXPECT_EQ(voices[0].clip, a);
+    EXPECT_EQ(voices[0].group, g);
+    EXPECT_FLOAT_EQ(voices[0].gain, 0.5f * 0.5f * 0.8f);
+    EXPECT_NEAR(voices[0].time, 30.0 / kRate, 1e-9);
+    EXPECT_FALSE(voices[0].loop);
+    EXPECT_EQ(voices[1].id, vb);
+    EXPECT_TRUE(voices[1].loop);
+    // Muting the group or pausing it shows on its voices only; the master mute on all.
+    mixer.SetGroupMute(g, true);
+    mixer.SetGroupPaused(g, true);
+    voices = mixer.Voices();
+    EXPECT_EQ(voices[0].gain, 0.0f);
+    EXPECT_TRUE(voices[0].paused);
+    EXPECT_FLOAT_EQ(voices[1].gain, 0.8f);
+    EXPECT_FALSE(voices[1].paused);
+    mixer.SetMasterMute(true);
+    EXPECT_EQ(mixer.Voices()[1].gain, 0.0f);
+    mixer.StopAll();
+    EXPECT_TRUE(mixer.Voices().empty());
+}
+
 TEST_F(MixerTest, PauseHoldsPlaceAndLoopsWrapUntilStopped) {
     const ClipPtr ramp = Ramp(4);
     const Mixer::VoiceId loop = mixer.Play(ramp, 1, true);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,80 @@ TEST(JsonCodecValuesTest, ByteColourChannelsAreClampedAndMissingOnesKept) {
     EXPECT_EQ(m.flags, (std::vector<bool>{true, false, false}));
     JsonUtility::FromJsonOverwrite(R"({"tint":[10,20,30]})", m);
     EXPECT_EQ(m.tint, Color32(10, 20, 30, 255));
+}
+
+enum class Mode : int8_t { Off = 0, On = 1 };
+
+struct Numbers {
+    int i = -7;
+    int64_t wide = -7;
+    uint8_t byte = 7;
+    Mode mode = Mode::On;
+    float f = -7;
+    double d = -7;
+    ENGINE_FIELDS(i, wide, byte, mode, f, d)
+};
+
+// A number that its field cannot hold exactly is of the wrong kind and leaves the field alone:
+// converting it would be undefined (a float out of an integer's range) or store infinity.
+TEST(JsonCodecValuesTest, NumbersAFieldCannotHoldLeaveItAlone) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* field;
+        Json value;
+        bool taken;
+    } cases[] = {
+        {"i", 1e300, false},
+        {"i", 4294967297LL, false},
+        {"i", 2147483648.0, false},
+        {"i", -2147483649LL, false},
+        {"i", 2.5, false},
+        {"i", nan, false},
+        {"i", 2147483647, true},
+        {"i", -2147483648.0, true},
+        {"i", 3.0, true},
+        {"wide", 9223372036854775808.0, false},  // 2^63 as a double: one past the largest
+        {"wide", 18446744073709551615ULL, false},
+        {"wide", -9223372036854775807LL - 1, true},
+        {"wide", -9223372036854775808.0, true},
+        {"byte", 256, false},
+        {"byte", -1, false},
+        {"byte", 255, true},
+        {"mode", 300, false},
+        {"mode", 1e300, false},
+        {"mode", 0, true},
+        {"f", 1e300, false},
+        {"f", -1e39, false},
+        {"f", nan, false},
+        {"f", inf, false},
+        {"f", 3.4e38, true},
+        {"f", 4294967297LL, true},
+        {"d", nan, false},
+        {"d", -inf, false},
+        {"d", 1e300, true},
+    };
+    for (const auto& c : cases) {
+        Numbers n;
+        ReadValue(Json{{c.field, c.value}}, n, nullptr);
+        const Numbers untouched;
+        const bool changed = n.i != untouched.i || n.wide != untouched.wide || n.byte != untouched.byte || n.mode != untouched.mode ||
+                             n.f != untouched.f || n.d != untouched.d;
+        EXPECT_EQ(changed, c.taken) << c.field << " = " << c.value.dump();
+    }
+    // The values taken are the values given.
+    Numbers n;
+    JsonUtility::FromJsonOverwrite(R"({"i":-2147483648,"wide":-9223372036854775808,"byte":255,"mode":0,"f":0.1,"d":1e300})", n);
+    EXPECT_EQ(n.i, std::numeric_limits<int>::min());
+    EXPECT_EQ(n.wide, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(n.byte, 255);
+    EXPECT_EQ(n.mode, Mode::Off);
+    EXPECT_EQ(n.f, 0.1f);
+    EXPECT_EQ(n.d, 1e300);
+    // Vectors, colours and rotations read their parts the same way.
+    Vector3 v{1, 2, 3};
+    ReadValue(Json::parse(R"({"x":1e300,"y":5,"z":-1e39})"), v, nullptr);
+    EXPECT_EQ(v, Vector3(1, 5, 3));
 }
 
 }  // namespace

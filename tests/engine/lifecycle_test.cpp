@@ -8,6 +8,7 @@
 #include "engine/log/log.h"
 #include <algorithm>
 #include "engine/core/time.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -205,7 +206,7 @@ TEST_F(LifecycleTest, DeactivationStopsRoutinesButNotDelayedCalls) {
 }
 
 TEST_F(LifecycleTest, TemplatesLoadFromResourcesOnceAndCopyOnInstantiate) {
-    auto dir = std::filesystem::temp_directory_path() / "cellbound_res_test";
+    const testing_support::TempDir dir("cellbound_res");
     std::filesystem::create_directories(dir / "Prefabs");
     {
         std::ofstream(dir / "Prefabs" / "Thing.json") << R"({"name":"Thing","components":[{"type":"Probe","label":"t"}]})";
@@ -220,7 +221,6 @@ TEST_F(LifecycleTest, TemplatesLoadFromResourcesOnceAndCopyOnInstantiate) {
     EXPECT_FALSE(copy->isAsset());
     EXPECT_EQ(calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
     EXPECT_EQ(Resources::Load<GameObject>("../etc/passwd"), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
@@ -240,7 +240,7 @@ TEST_F(LifecycleTest, LookupsInChildrenSkipInactiveUnlessAsked) {
 }
 
 TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsThoseMarkedToSurvive) {
-    auto dir = std::filesystem::temp_directory_path() / "cellbound_scene_test";
+    const testing_support::TempDir dir("cellbound_scene");
     std::filesystem::create_directories(dir / "Scenes");
     std::ofstream(dir / "Scenes" / "build.json") << R"(["One", "Two"])";
     std::ofstream(dir / "Scenes" / "One.json") << R"({"objects":[{"name":"A","components":[{"type":"Probe","label":"a",
@@ -268,7 +268,6 @@ TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsThoseMarkedToSurvive) {
     EXPECT_NE(GameObject::Find("C"), nullptr);
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_EQ(GameObject::Find("A"), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LifecycleTest, AnExceptionEndsOnlyItsCallback) {

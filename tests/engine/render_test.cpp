@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/core/resources.h"
 #include "engine/log/log.h"
 #include "engine/render/material.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -18,7 +18,6 @@ class RenderTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
         WorldTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("render_test_" + std::to_string(getpid()));
         fs::create_directories(dir_ / "Materials");
         fs::create_directories(dir_ / "Prefabs");
         Write("Materials/Stone.json",
@@ -30,12 +29,8 @@ protected:
             {"type":"Outline","OutlineColor":[0,1,0,1],"OutlineWidth":4,"enabled":false}]})");
         Resources::SetRoot(dir_);
     }
-    void TearDown() override {
-        WorldTest::TearDown();
-        fs::remove_all(dir_);
-    }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_render"};
 };
 
 TEST_F(RenderTest, MaterialLoadsPropertiesByName) {

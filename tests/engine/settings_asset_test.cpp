@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "engine/log/log.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -11,6 +13,12 @@ using namespace engine;
 namespace {
 
 class Spawnable : public Behaviour {};
+
+class Launcher : public Behaviour {
+public:
+    Ref<GameObject> shot;
+    ENGINE_FIELDS(shot)
+};
 
 struct Entry {
     std::string key;
@@ -27,10 +35,11 @@ public:
 
 class SettingsAssetTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cellbound_settings_asset_test";
+    testing_support::TempDir dir{"cellbound_settings_asset"};
     void SetUp() override {
         WorldTest::SetUp();
         Types::Register<Spawnable>("Spawnable");
+        Types::Register<Launcher>("Launcher");
         std::filesystem::create_directories(dir / "Prefabs");
         std::ofstream(dir / "Prefabs/Shot.json") << R"({"name":"Shot","components":[{"type":"Spawnable"}]})";
         Resources::SetRoot(dir);
@@ -38,7 +47,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         Resources::SetRoot({});
-        std::filesystem::remove_all(dir);
     }
 };
 
@@ -54,6 +62,26 @@ TEST_F(SettingsAssetTest, ReferenceFieldsNameTemplates) {
     EXPECT_EQ(asset->entries[0].part.get(), shot->GetComponent<Spawnable>());
     EXPECT_FALSE(asset->entries[1].source);  // a missing template reads as absent
     EXPECT_FALSE(asset->entries[1].part);    // paths mean nothing outside a template
+}
+
+// A template that names itself, directly or through another, is a content fault: a clear error
+// and an empty reference, never an endless build.
+TEST_F(SettingsAssetTest, TemplatesThatReferToThemselvesAreRefusedWithTheirChain) {
+    std::ofstream(dir / "Prefabs/Loop.json") << R"({"name":"Loop","components":[{"type":"Launcher","shot":{"prefab":"Prefabs/Loop"}}]})";
+    std::ofstream(dir / "Prefabs/A.json") << R"({"name":"A","components":[{"type":"Launcher","shot":{"prefab":"Prefabs/B"}}]})";
+    std::ofstream(dir / "Prefabs/B.json") << R"({"name":"B","components":[{"type":"Launcher","shot":{"prefab":"Prefabs/A"}}]})";
+    LogCapture log;
+    GameObject* loop = Resources::Load<GameObject>("Prefabs/Loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_FALSE(loop->GetComponent<Launcher>()->shot);
+    EXPECT_TRUE(log.Contains("Template refers to itself: \"Prefabs/Loop\" -> \"Prefabs/Loop\""));
+    GameObject* a = Resources::Load<GameObject>("Prefabs/A");
+    ASSERT_NE(a, nullptr);
+    GameObject* b = a->GetComponent<Launcher>()->shot.get();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b, Resources::Load<GameObject>("Prefabs/B"));
+    EXPECT_FALSE(b->GetComponent<Launcher>()->shot);
+    EXPECT_TRUE(log.Contains("\"Prefabs/A\" -> \"Prefabs/B\" -> \"Prefabs/A\""));
 }
 
 }  // namespace

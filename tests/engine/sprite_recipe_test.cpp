@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{R"({"fill": "#12345"})", "not a colour"}, BadCase{R"({"fill": [1, 2, 3]})", "fill[1]"},
                       BadCase{R"({"outlineWidth": 0.9})", "outlineWidth"}, BadCase{R"({"points": 4.5})", "whole"},
                       BadCase{R"({"layers": [{}, {"area": [0, 0, 1]}]})", "layers[1].area"},
-                      BadCase{R"([1])", "expected an object"}, BadCase{R"({"shape": )", "not JSON"}));
+                      BadCase{R"([1])", "expected an object"}, BadCase{R"({"shape": )", "not JSON"},
+                      BadCase{R"({"size": [1]})", "size: expected [x, y]"}, BadCase{R"({"size": [0, 1]})", "size[0]"},
+                      BadCase{R"({"layers": [{"pivot": [0, 0]}]})", "layers[0].pivot: only the sprite itself"}));
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_drawer.h"
+#include "support/temp_dir.h"
 #include "ui_test_support.h"
 
 namespace ui_test {
@@ -217,20 +217,13 @@ TEST_F(UiControlsTest, RotatedElementsHitAndDrawTurnedAndRadialFillsDrawTheirWed
 
 class UiSpriteTest : public UiTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"cellbound_ui_sprite"};
     void SetUp() override {
         UiTest::SetUp();
-        // One folder per test process: ctest runs this fixture's tests side by side.
-        root = std::filesystem::temp_directory_path() / ("cellbound_ui_sprite_test_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "HeroAvatar");
         std::ofstream(root / "HeroAvatar/3.json") << R"({"shape":"circle","fill":"#ff0000"})";
         std::ofstream(root / "HeroAvatar/4.json") << R"({"shape":"circle","fil":"#ff0000"})";
         Resources::SetRoot(root);
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        std::filesystem::remove_all(root);
     }
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/types.h"
 #include "engine/core/world.h"
 #include "ui_test_support.h"
@@ -112,6 +115,210 @@ TEST_F(UiLayoutTest, RectTransformFromJsonReplacesThePlainTransformAndCopiesKeep
     EXPECT_EQ(copy->GetComponent<Canvas>()->sortingOrder, 3);
     EXPECT_FLOAT_EQ(copied->GetComponent<Image>()->fillAmount(), 0.25f);
 }
+
+
+// ---- The layout kept between frames follows whatever it rests on ----
+
+namespace invalidation {
+
+// A canvas (1080 x 1920 units at scale 1) with a panel over its top half and one over its bottom
+// half; in the top panel a button at its bottom-left corner (pivot at the button's bottom-left)
+// and a fill stretched over the panel with a 20-unit margin.
+struct Board {
+    Canvas* canvas;
+    RectTransform *top, *bottom, *button, *fill;
+};
+
+struct Case {
+    const char* name;
+    std::function<void(Board&)> change;
+    Rect button, fill;      // world rects after the change
+    Vector2 buttonPivot;    // where the button's pivot is in the world after the change
+};
+
+const Case kCases[] = {
+    {"untouched", [](Board&) {}, {20, 980, 100, 100}, {20, 980, 1040, 920}, {20, 980}},
+    {"parent_size", [](Board& b) { b.top->setSizeDelta({0, -200}); },
+     {20, 1080, 100, 100}, {20, 1080, 1040, 720}, {20, 1080}},
+    {"parent_anchor", [](Board& b) { b.top->setAnchorMax({0.5f, 1}); },
+     {20, 980, 100, 100}, {20, 980, 500, 920}, {20, 980}},
+    // The panel stays where it is; its children's local positions all change.
+    {"parent_pivot", [](Board& b) { b.top->setPivot({0, 0}); },
+     {20, 980, 100, 100}, {20, 980, 1040, 920}, {20, 980}},
+    {"own_pivot", [](Board& b) { b.button->setPivot({1, 1}); },
+     {-80, 880, 100, 100}, {20, 980, 1040, 920}, {20, 980}},
+    {"own_size", [](Board& b) { b.button->setSizeDelta({60, 30}); },
+     {20, 980, 60, 30}, {20, 980, 1040, 920}, {20, 980}},
+    {"own_anchors", [](Board& b) { b.button->setAnchorMin({1, 1}); b.button->setAnchorMax({1, 1}); },
+     {1100, 1940, 100, 100}, {20, 980, 1040, 920}, {1100, 1940}},
+    {"own_position", [](Board& b) { b.button->setAnchoredPosition({50, 10}); },
+     {50, 970, 100, 100}, {20, 980, 1040, 920}, {50, 970}},
+    // Scaled about the panel's centre (540, 1440).
+    {"parent_scale", [](Board& b) { b.top->setLocalScale({0.5f, 0.5f, 1}); },
+     {280, 1210, 50, 50}, {280, 1210, 520, 460}, {280, 1210}},
+    // A quarter turn counter-clockwise about the panel's centre: (x, y) -> (-y, x).
+    {"parent_rotation", [](Board& b) { b.top->setLocalEulerAngles({0, 0, 90}); },
+     {900, 920, 100, 100}, {80, 920, 920, 1040}, {1000, 920}},
+    {"screen_smaller", [](Board&) { Screen::SetSize(540, 960); },
+     {10, 490, 50, 50}, {10, 490, 520, 460}, {10, 490}},
+    // Matched on width the scale stays 1 and the canvas grows to 1080 x 2400 units.
+    {"screen_taller", [](Board&) { Screen::SetSize(1080, 2400); },
+     {20, 1220, 100, 100}, {20, 1220, 1040, 1160}, {20, 1220}},
+    // Two pixels per unit: the canvas is 540 x 960 units.
+    {"scaler_reference", [](Board& b) { b.canvas->GetComponent<CanvasScaler>()->referenceResolution = {540, 960}; },
+     {40, 1000, 200, 200}, {40, 1000, 1000, 880}, {40, 1000}},
+    {"scaler_disabled",
+     [](Board& b) {
+         Screen::SetSize(540, 960);
+         b.canvas->GetComponent<CanvasScaler>()->setEnabled(false);
+     },
+     {20, 500, 100, 100}, {20, 500, 500, 440}, {20, 500}},
+    {"reparented", [](Board& b) { b.button->SetParent(b.bottom, false); b.fill->SetParent(b.bottom, false); },
+     {20, 20, 100, 100}, {20, 20, 1040, 920}, {20, 20}},
+};
+
+class UiLayoutInvalidationTest : public UiTest, public ::testing::WithParamInterface<Case> {
+protected:
+    static Board Build() {
+        Board b;
+        b.canvas = MakeCanvas();
+        b.top = MakeRect(b.canvas->transform(), "Top", {0, 0}, {0, 0}, {0, 0.5f}, {1, 1});
+        b.bottom = MakeRect(b.canvas->transform(), "Bottom", {0, 0}, {0, 0}, {0, 0}, {1, 0.5f});
+        b.button = MakeRect(b.top, "Button", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+        b.fill = MakeRect(b.top, "Fill", {0, 0}, {-40, -40}, {0, 0}, {1, 1});
+        // Everything laid out once, as after a frame, so what follows meets a kept layout.
+        Canvas::SyncAll();
+        for (RectTransform* rt : {b.top, b.bottom, b.button, b.fill}) rt->WorldRect();
+        return b;
+    }
+    static void ExpectRect(const Rect& got, const Rect& want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3f);
+        EXPECT_NEAR(got.y, want.y, 1e-3f);
+        EXPECT_NEAR(got.width, want.width, 1e-3f);
+        EXPECT_NEAR(got.height, want.height, 1e-3f);
+    }
+};
+
+// Asked for straight after the change, with no frame in between.
+TEST_P(UiLayoutInvalidationTest, RectsAskedForAtOnceFollowTheChange) {
+    Board b = Build();
+    GetParam().change(b);
+    ExpectRect(b.button->WorldRect(), GetParam().button);
+    ExpectRect(b.fill->WorldRect(), GetParam().fill);
+}
+
+// Read as plain transforms after the frame's layout pass, as code that only asks for a position does.
+TEST_P(UiLayoutInvalidationTest, PositionsAfterTheFramesPassFollowTheChange) {
+    Board b = Build();
+    GetParam().change(b);
+    Step();
+    const Vector3 pivot = b.button->position();
+    EXPECT_NEAR(pivot.x, GetParam().buttonPivot.x, 1e-3f);
+    EXPECT_NEAR(pivot.y, GetParam().buttonPivot.y, 1e-3f);
+    const Vector3 centre = b.fill->position();
+    EXPECT_NEAR(centre.x, GetParam().fill.center().x, 1e-3f);
+    EXPECT_NEAR(centre.y, GetParam().fill.center().y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, UiLayoutInvalidationTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UiHiddenLayoutTest : public UiTest {};
+
+// Hidden parts are passed over by the frame's layout while nothing changed, so what changed while
+// they were hidden must reach them.
+TEST_F(UiHiddenLayoutTest, HiddenPartsAreInStepWhileHiddenAndWhenShownAgain) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect(canvas->transform(), "Panel", {0, 0}, {0, 0}, {0, 0.5f}, {1, 1});
+    RectTransform* button = MakeRect(panel, "Button", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    Step();
+    panel->gameObject()->SetActive(false);
+    Step(3);
+
+    Screen::SetSize(540, 960);
+    Step();
+    EXPECT_EQ(button->position(), Vector3(10, 490, 0));
+
+    panel->setSizeDelta({0, -480});  // half as tall, about its centre: the bottom edge rises 240 units
+    Step();
+    EXPECT_EQ(button->position(), Vector3(10, 610, 0));
+
+    panel->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(button->position(), Vector3(10, 610, 0));
+    EXPECT_EQ(button->WorldRect(), Rect(10, 610, 50, 50));
+}
+
+// A copy of a laid-out element under another parent lays itself out there, shown or not.
+TEST_F(UiHiddenLayoutTest, ACopyUnderAnotherParentTakesThatParentsLayout) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* top = MakeRect(canvas->transform(), "Top", {0, 0}, {0, 0}, {0, 0.5f}, {1, 1});
+    RectTransform* low = MakeRect(canvas->transform(), "Low", {0, 0}, {0, 0}, {0, 0}, {1, 0.25f});
+    RectTransform* button = MakeRect(top, "Button", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    low->gameObject()->SetActive(false);
+    Step();
+    GameObject* copy = Instantiate(button->gameObject(), low, false);
+    Step();
+    EXPECT_EQ(copy->transform()->position(), Vector3(20, 20, 0));
+    low->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(copy->transform()->position(), Vector3(20, 20, 0));
+    EXPECT_EQ(RectTransform::Of(copy->transform())->WorldRect(), Rect(20, 20, 100, 100));
+}
+
+// A shown panel moved into a parent of another size takes its hidden parts along.
+TEST_F(UiHiddenLayoutTest, AMovedPanelCarriesItsHiddenPartsAlong) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* top = MakeRect(canvas->transform(), "Top", {0, 0}, {0, 0}, {0, 0.5f}, {1, 1});
+    RectTransform* low = MakeRect(canvas->transform(), "Low", {0, 0}, {0, 0}, {0, 0}, {1, 0.25f});
+    RectTransform* panel = MakeRect(top, "Panel", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    RectTransform* hidden = MakeRect(panel, "Hidden", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    RectTransform* button = MakeRect(hidden, "Button", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    hidden->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_EQ(button->position(), Vector3(20, 980, 0));
+    panel->SetParent(low, false);
+    Step();
+    EXPECT_EQ(button->position(), Vector3(20, 20, 0));
+    // And a hidden panel moved back.
+    panel->gameObject()->SetActive(false);
+    Step();
+    panel->SetParent(top, false);
+    Step();
+    EXPECT_EQ(button->position(), Vector3(20, 980, 0));
+}
+
+// Under an object without a rect, anchors refer to that object's origin.
+TEST_F(UiHiddenLayoutTest, ARectMovedUnderAPlainTransformIsPlacedFromItsOrigin) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* top = MakeRect(canvas->transform(), "Top", {0, 0}, {0, 0}, {0, 0.5f}, {1, 1});
+    RectTransform* button = MakeRect(top, "Button", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetParent(canvas->transform(), false);
+    Step();
+    button->SetParent(holder->transform(), false);
+    EXPECT_EQ(button->WorldRect(), Rect(560, 980, 100, 100));
+    button->SetParent(top, false);
+    Step();
+    EXPECT_EQ(button->position(), Vector3(20, 980, 0));
+}
+
+// A canvas under another canvas is laid out as a part of it; once the outer one loses its Canvas
+// the inner one is a root, as large as the screen.
+TEST_F(UiHiddenLayoutTest, ACanvasBecomesARootWhenTheCanvasAboveGoesAway) {
+    Canvas* outer = MakeCanvas();
+    RectTransform* corner = MakeRect(outer->transform(), "Corner", {0, 0}, {200, 100}, {0, 0}, {0, 0}, {0, 0});
+    auto* inner = corner->gameObject()->AddComponent<Canvas>();
+    RectTransform* child = MakeRect(corner, "Child", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    EXPECT_EQ(child->WorldRect(), Rect(0, 0, 200, 100));
+    Destroy(outer);
+    Destroy(outer->GetComponent<CanvasScaler>());
+    Step();
+    ASSERT_TRUE(inner->isRootCanvas());
+    EXPECT_EQ(child->WorldRect().size(), Vector2(1080, 1920));
+}
+
+}  // namespace invalidation
 
 }  // namespace
 }  // namespace ui_test

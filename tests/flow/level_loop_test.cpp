@@ -2,6 +2,8 @@
 // themes, the screen choice, the fight start and the fight's end.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "flow/char_info.h"
@@ -170,6 +172,40 @@ TEST_F(LevelLoopTest, ThemesFollowGroupsOfFiveAndRepeatAfterSixty) {
     Step();
     ASSERT_EQ(ui->map->childCount(), 1);
     EXPECT_EQ(ui->map->GetChild(0)->gameObject()->name(), "Map2(Clone)");
+}
+
+// Every use of the level as an index holds for any int: the markers, the theme, the brick colour,
+// the level table and the boss formulas; the label counts past the largest int.
+TEST_F(LevelLoopTest, AnyLevelIndexLoadsItsLevel) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    for (const int level : {-1, -2, -7, kLeast, 300, 301, 1000000, kMost - 3, kMost - 1, kMost}) {
+        SCOPED_TRACE(level);
+        Restart();
+        LoadScene(kBoard, level);
+        Advance(1.5);  // the bar's tween and its completion
+        EXPECT_EQ(label()->GetText(), "LEVEL " + std::to_string(std::int64_t{level} + 1));
+        const int theme = GameParam::Theme(level);
+        EXPECT_EQ(ui->bgSussy->mainTexture(), "Background/" + std::to_string(theme));
+        ASSERT_EQ(ui->map->childCount(), 1);
+        EXPECT_EQ(ui->map->GetChild(0)->gameObject()->name(), "Map" + std::to_string(theme) + "(Clone)");
+        EXPECT_EQ(ui->bossFight->gameObject()->activeSelf(), GameParam::IsBossLevel(level));
+        const auto& enemies = BotsManager::Instance()->listEnemy;
+        ASSERT_FALSE(enemies.empty());
+        // Far levels saturate their statistics rather than wrap below zero.
+        for (const auto& e : enemies) {
+            ASSERT_TRUE(e);
+            if (level >= 0) {
+                EXPECT_GE(e->MaxHp, 1);
+            }
+        }
+    }
+    // A win at the last level the game plays keeps it there.
+    Restart();
+    LoadScene(kBoard, GameParam::kMaxLevel);
+    GameParam::gameState = WIN;
+    FindObjectOfType<SumupCanvasController>(true)->Show();
+    EXPECT_EQ(GameParam::Level, GameParam::kMaxLevel);
+    EXPECT_EQ(PlayerPrefs::GetInt("Level", 0), GameParam::kMaxLevel);
 }
 
 TEST_F(LevelLoopTest, TheFightStartsOnlyOnceTheHeldHeroHasReachedItsCell) {

@@ -1,5 +1,6 @@
 // The preparation screen on the shipped gameplay scene: which buttons show, purchases for money,
 // and the heroes a rewarded ad grants.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,32 @@ TEST_F(PrepareCanvasTest, AFullBoardRefusesAndAChargeAboveTheMoneyEndsAtZero) {
     EXPECT_EQ(Heroes(), 2);
     EXPECT_EQ(GameParam::Money, 0);
     EXPECT_EQ(PlayerPrefs::GetString("Money", ""), "0");
+}
+
+// Past about 410 purchases the price is the largest 64-bit value: it shows as such, the player
+// who holds that much can buy, and nothing wraps.
+TEST_F(PrepareCanvasTest, AtThe64BitEdgeThePriceShowsTheLargestValueAndBuyingCannotOverflow) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    GameParam::Melee = 500;
+    GameParam::Ranger = std::numeric_limits<std::int32_t>::max();
+    Open(kOneHero, kMost - 1);
+    EXPECT_EQ(prep->txtMeleeCost->GetText(), AbbrevationUtility::AbbreviateNumber(kMost));
+    EXPECT_EQ(prep->txtRangerCost->GetText(), AbbrevationUtility::AbbreviateNumber(kMost));
+    EXPECT_TRUE(Buttons() == (Shown{false, true, false, true}));
+
+    GameParam::Money = kMost;
+    Signals::Get<OnUpdateMoneySignal>().Dispatch();
+    ASSERT_TRUE(Buttons() == (Shown{true, false, true, false}));
+    prep->OnNewMeleeClick();
+    EXPECT_EQ(GameParam::Money, 0);
+    EXPECT_EQ(GameParam::Melee, 501);
+    // A click past the buttons with no money left charges what it can, and the counter stops at
+    // the largest int.
+    prep->OnNewRangerClick();
+    EXPECT_EQ(GameParam::Money, 0);
+    EXPECT_EQ(GameParam::Ranger, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(PlayerPrefs::GetInt("Ranger", 0), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Heroes(), 3);
 }
 
 TEST_F(PrepareCanvasTest, GrantsPlaceWhatFitsAndCountTheAmountDownToOne) {

@@ -1,13 +1,21 @@
 #include "flow/start_scene.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <optional>
 
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"
 #include "engine/store/prefs.h"
+#include "flow/tutorial_canvas.h"
 #include "gameplay/game_param.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -66,6 +74,91 @@ TEST_F(StartSceneTest, UnreadableStoredValuesFallBackToTheirDefaults) {
     EXPECT_EQ(GameParam::ListCharIdx[12], 12);
     for (const char* key : {"\"Money\"", "\"Vibration\"", "\"Sound\"", "\"List Char Index\""})
         EXPECT_TRUE(log.Contains(key)) << key;
+}
+
+// Play never empties the board; an empty stored one would leave nothing to move or fight with.
+TEST_F(StartSceneTest, AStoredBoardWithoutHeroesFallsBackToTheDefault) {
+    engine::PlayerPrefs::SetString("List Char Index", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0");
+    engine::LogCapture log;
+    Boot();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameplayScene");
+    std::vector<std::int32_t> expected(15, 0);
+    expected[12] = 12;
+    EXPECT_EQ(GameParam::ListCharIdx, expected);
+    EXPECT_TRUE(log.Contains("\"List Char Index\" holds no hero"));
+}
+
+// Stored counters outside their range, or not ints at all, are bad stored values: the key's
+// default with a warning naming it, and the gameplay scene is reached. The tutorial step is read
+// by the screens as they go, so a bad one is replaced in the store too.
+TEST_F(StartSceneTest, OutOfRangeOrUnreadableCountersFallBackToTheirDefaults) {
+    struct Case {
+        const char* key;
+        std::optional<int> stored;  // nothing: stored as the text "12"
+        int expected;
+    };
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    const Case cases[] = {
+        {"Level", -2, 0},       {"Level", kLeast, 0},  {"Level", std::nullopt, 0}, {"Level", kMost, 0},
+        {"Level", GameParam::kMaxLevel + 1, 0},        {"Level", GameParam::kMaxLevel, GameParam::kMaxLevel},
+        {"Melee", kMost, kMost},
+        {"Melee", -1, 1},       {"Ranger", -5, 0},     {"Ranger", std::nullopt, 0},
+        {"Tutorial", 7, 0},     {"Tutorial", -1, 0},   {"Tutorial", kMost, 0},     {"Tutorial", std::nullopt, 0},
+        {"Tutorial", 6, 6},
+    };
+    const std::map<std::string, std::int32_t*> fields = {
+        {"Level", &GameParam::Level}, {"Melee", &GameParam::Melee}, {"Ranger", &GameParam::Ranger}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + (c.stored ? std::to_string(*c.stored) : "\"12\""));
+        engine::World::Reset();
+        RegisterGameTypes();
+        if (c.stored)
+            engine::PlayerPrefs::SetInt(c.key, *c.stored);
+        else
+            engine::PlayerPrefs::SetString(c.key, "12");
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameplayScene");
+        const bool bad = !c.stored || *c.stored != c.expected;
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\""), bad);
+        if (std::string(c.key) == "Tutorial") {
+            EXPECT_EQ(engine::PlayerPrefs::TryGetInt("Tutorial"), c.expected);
+            // The screen of the step shows: at step 0 the first purchase, so the player can go on.
+            auto* tutorial = engine::FindObjectOfType<TutorialCanvas>(true);
+            ASSERT_NE(tutorial, nullptr);
+            EXPECT_EQ(tutorial->gameObject()->activeSelf(), c.expected != 6);
+            if (c.expected == 0) {
+                EXPECT_TRUE(tutorial->btnNewRanger->activeInHierarchy());
+            }
+        } else {
+            EXPECT_EQ(*fields.at(c.key), c.expected);
+        }
+    }
+}
+
+// Forms that only a file can hold: a value past 32 bits, an unknown type code.
+TEST_F(StartSceneTest, ALevelTheStoreCannotReadIsNamedInAWarning) {
+    const testing_support::TempDir dir("cellbound_start_scene");
+    for (const char* row : {"('Level', 0, 1099511627776)", "('Level', 7, 3)", "('Level', 2, '12')"}) {
+        SCOPED_TRACE(row);
+        engine::World::Reset();
+        RegisterGameTypes();
+        const auto file = dir / "prefs.db";
+        std::filesystem::remove(file);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            std::string("CREATE TABLE prefs (\"key\" TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                        "INSERT INTO prefs VALUES ") + row;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_TRUE(engine::PlayerPrefs::Open(file));
+        engine::LogCapture log;
+        Boot();
+        EXPECT_EQ(GameParam::Level, 0);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"Level\""));
+        engine::PlayerPrefs::Close();
+    }
 }
 
 TEST_F(StartSceneTest, HeroDescriptionsHaveARowForEveryHero) {

@@ -3,6 +3,7 @@
 // leaving one merge only, the one the arrow shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -173,18 +174,56 @@ TEST_F(TutorialTest, TheDefaultBoardLeavesOnlyTheMergeTheArrowShows) {
                                       Mid(tut->listBrick[static_cast<std::size_t>(b)]->transform()->position(), c)));
 }
 
-TEST_F(TutorialTest, TheHiddenScreenStillFollowsTheStepAndAMergeStepWithoutTwoHeroesShowsNoArrow) {
+TEST_F(TutorialTest, TheHiddenScreenStillFollowsTheStep) {
     Load(GameParam::kDefaultBoard, 2);
     ui->tutorialCanvas->SetActive(false);
     PlayerPrefs::SetInt("Tutorial", 3);
     Signals::Get<OnUpdateTutStep>().Dispatch();
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, false, false, false}));
+}
 
-    LogCapture log;
-    PlayerPrefs::SetInt("Tutorial", 4);
-    Signals::Get<OnUpdateMapSignal>().Dispatch();
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false, false, false}));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "two cells holding hero 12"));
+// The merge step has no button: a board without two heroes 12 would leave the player nothing to
+// do, so the tutorial goes on to the fight, which can always be started.
+TEST_F(TutorialTest, AMergeStepWithoutTwoHeroes12GoesOnToTheFight) {
+    struct Case {
+        const char* name;
+        const char* board;
+        int step;
+        bool buyFirst;
+    };
+    const Case cases[] = {
+        {"stored step 4, one hero 12", GameParam::kDefaultBoard, 4, false},
+        {"stored step 4, no hero 12", "0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 4, false},
+        // The purchase goes beside the last hero 12; with none it makes only one.
+        {"step 3 purchase, no hero 12", "0,0,0,0,0,0,0,0,0,0,0,1,0,0,0", 3, true},
+        // Every neighbour of the hero 12 taken: the purchase places nothing.
+        {"step 3 purchase, no room", "0,0,0,0,0,0,0,5,0,0,0,5,12,5,0", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LogCapture log;
+        Load(c.board, c.step);
+        if (c.buyFirst) Click(tut->btnNewMelee);
+        EXPECT_LT(std::count(GameParam::ListCharIdx.begin(), GameParam::ListCharIdx.end(), 12), 2);
+        EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 5);
+        EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false, false, false}));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "two cells holding hero 12"));
+        Click(tut->btnStart);
+        Advance(0.1);
+        EXPECT_EQ(GameParam::gameState, COMBAT);
+    }
+}
+
+// The first purchase never lands on a hero: a player sent back to step 0 keeps the board.
+TEST_F(TutorialTest, TheFirstPurchaseOnATakenCell11GoesToTheLastFreeCell) {
+    Load("0,0,0,0,0,0,0,0,0,0,0,7,12,0,0", 0);
+    Click(tut->btnNewRanger);
+    EXPECT_EQ(HeroId(11), 7);
+    EXPECT_EQ(HeroId(14), 1);
+    EXPECT_EQ(StoredBoard(), "0,0,0,0,0,0,0,0,0,0,0,7,12,0,1");
+    EXPECT_EQ(BotsManager::Instance()->listPlayer.size(), 3u);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 1);
 }
 
 TEST_F(TutorialTest, TheScreenStopsListeningWhenDestroyed) {

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "framework/register.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using engine::AudioEventKind;
@@ -28,20 +29,16 @@ const char* kClip = R"({"tones":[{"wave":"sine","duration":0.2}]})";
 
 class AudioServiceTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path root, data, oldData;
+    testing_support::TempDir root{"cellbound_audio_service_res"};
+    testing_support::TempDir data{"cellbound_audio_service_data"};
+    std::filesystem::path oldData;
     bool ownContent = true;
 
     void SetUp() override {
         WorldTest::SetUp();
         Tavo::RegisterFrameworkTypes();
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = std::filesystem::temp_directory_path() / ("audio_service_res_" + name);
-        data = std::filesystem::temp_directory_path() / ("audio_service_data_" + name);
-        std::filesystem::remove_all(root);
-        std::filesystem::remove_all(data);
         std::filesystem::create_directories(root / "Audio");
         std::filesystem::create_directories(root / "Scenes");
-        std::filesystem::create_directories(data);
         Write("Audio/A.json", kClip);
         Write("Audio/B.json", kClip);
         Write("Audio/Tune.json", kClip);
@@ -64,8 +61,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Application::SetPersistentDataPath(oldData);
-        std::filesystem::remove_all(root);
-        std::filesystem::remove_all(data);
     }
     void UseOwnContent() { engine::Resources::SetRoot(root); }
     void Write(const std::string& path, const std::string& text) { std::ofstream(root / path) << text; }

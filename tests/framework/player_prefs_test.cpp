@@ -1,7 +1,5 @@
 #include "framework/player_prefs.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/log/log.h"
 #include "framework/register.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -33,17 +32,12 @@ protected:
         WorldTest::SetUp();
         Tavo::RegisterFrameworkTypes();
         previous_ = engine::Application::persistentDataPath();
-        dir_ = fs::temp_directory_path() / ("cellbound_prefs_" + std::to_string(::getpid())) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
         Device::instance()->logType = LogType::Info;
     }
     void TearDown() override {
         WorldTest::TearDown();
         engine::Application::SetPersistentDataPath(previous_);
-        fs::remove_all(dir_);
     }
     fs::path prefsFile() const { return dir_ / "(Tavo.PlayerPrefs).qv"; }
     void WriteFile(const std::string& text) { std::ofstream(prefsFile(), std::ios::binary) << text; }
@@ -51,7 +45,8 @@ protected:
         return log.Count(engine::LogLevel::Info, "[PlayerPrefs]Created key [" + key + "]");
     }
 
-    fs::path dir_, previous_;
+    testing_support::TempDir dir_{"cellbound_prefs"};
+    fs::path previous_;
 };
 
 TEST_F(PlayerPrefsTest, GetCreatesTheKeyWithTheDefaultOnceAndKeepsIt) {

@@ -8,6 +8,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using engine::GameObject;
@@ -24,12 +25,10 @@ class Marker : public engine::Behaviour {};
 // Pools from a resources folder of the test's own.
 class PoolTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"cellbound_pool"};
     void SetUp() override {
         WorldTest::SetUp();
         engine::Types::Register<Marker>("Marker");
-        root = std::filesystem::temp_directory_path() /
-               (std::string("pool_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "Prefabs/Pool");
         Write("Prefabs/Pool/Bullet.json", R"({"name":"Bullet","position":[1,2,3],"components":[{"type":"Marker"}]})");
         Write("Prefabs/Pool/Plain.json", R"({"name":"Plain"})");
@@ -41,7 +40,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Resources::SetRoot({});
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
     void UseAsset(const std::string& text) { Write("Pool.json", text); }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -16,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "framework/register.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -78,12 +77,6 @@ protected:
         WorldTest::SetUp();
         Tavo::RegisterFrameworkTypes();
         previousDataPath_ = engine::Application::persistentDataPath();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::temp_directory_path() / ("cellbound_save_" + std::to_string(::getpid())) / name;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
         device().logType = LogType::Info | LogType::Error;
     }
@@ -91,14 +84,13 @@ protected:
         Tavo::File::SetBeforeReplaceHookForTests(nullptr);
         WorldTest::TearDown();
         engine::Application::SetPersistentDataPath(previousDataPath_);
-        fs::remove_all(dir_);
     }
     static Device& device() { return *Device::instance(); }
     fs::path file(std::string_view name) const { return dir_ / std::string(name); }
     fs::path audioFile() const { return file("(Tavo.Audio+Data).qv"); }
     fs::path loaderFile() const { return file("(Loader+Data).qv"); }
 
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_save"};
     fs::path previousDataPath_;
     engine::LogCapture log_;
 };
@@ -150,12 +142,127 @@ TEST_F(SaveFileTest, FileNamesFollowTheFullTypeNameAndTheExtension) {
     }
 }
 
-TEST_F(SaveFileTest, ExistingPlainFileIsReadAndUnknownOrMissingKeysAreTolerated) {
-    WriteText(audioFile(), R"({"enableSound":false,"volume":3})");
+TEST_F(SaveFileTest, ExistingPlainFileIsReadAndMissingKeysAreTolerated) {
+    WriteText(audioFile(), R"({"enableSound":false})");
     const AudioData& audio = AudioData::instance();
     EXPECT_TRUE(audio.enableMusic);  // missing: keeps its default
     EXPECT_FALSE(audio.enableSound);
-    EXPECT_EQ(ReadText(audioFile()), R"({"enableSound":false,"volume":3})");  // reading does not rewrite
+    EXPECT_EQ(ReadText(audioFile()), R"({"enableSound":false})");  // reading does not rewrite
+    EXPECT_EQ(Listing(dir_), std::vector<std::string>{"(Tavo.Audio+Data).qv"});
+    EXPECT_FALSE(log_.Contains(engine::LogLevel::Warning, "cannot be read as stored"));
+}
+
+TEST_F(SaveFileTest, ValuesThatCannotBeReadAreReportedAndTheFileIsCopiedBeforeItIsWritten) {
+    struct Case {
+        std::string stored;
+        std::string unread;     // as the warning names them
+        std::string afterQuit;  // what the next save writes
+    };
+    const std::vector<Case> cases = {
+        {R"({"enableMusic":"no","enableSound":false})", "(enableMusic)", R"({"enableMusic":true,"enableSound":false})"},
+        // A number in a bool field is taken as a bool, but not as stored.
+        {R"({"enableMusic":0,"enableSound":[false]})", "(enableMusic, enableSound)", R"({"enableMusic":false,"enableSound":true})"},
+        {R"({"enableSound":false,"volume":3})", "(volume)", R"({"enableMusic":true,"enableSound":false})"},
+    };
+    for (const bool encrypt : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.stored + (encrypt ? " encrypted" : " plain"));
+            engine::World::Reset();
+            device().encrypt = encrypt;
+            for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+            const std::vector<uint8_t> stored =
+                encrypt ? Tavo::Cryptography::WriteEncryptedForm(c.stored, device().cipher()) : std::vector<uint8_t>(c.stored.begin(), c.stored.end());
+            { std::ofstream(audioFile(), std::ios::binary).write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size())); }
+            log_.Clear();
+
+            AudioData::instance();
+            const fs::path copy = file("(Tavo.Audio+Data).qv.corrupt-1");
+            EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "'" + audioFile().string() + "' holds values that cannot be read as stored " + c.unread));
+            EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, copy.string()));
+            EXPECT_EQ(ReadBytes(copy), stored);
+            EXPECT_EQ(ReadBytes(audioFile()), stored);  // not rewritten until a save
+
+            engine::World::ApplicationQuit();
+            const auto saved = ReadBytes(audioFile());
+            EXPECT_EQ(encrypt ? Tavo::Cryptography::ReadEncryptedForm(saved, device().cipher()) : std::string(saved.begin(), saved.end()), c.afterQuit);
+            EXPECT_EQ(ReadBytes(copy), stored);
+
+            // The rewritten file reads cleanly: no second copy.
+            engine::World::Reset();
+            device().encrypt = encrypt;
+            log_.Clear();
+            AudioData::instance();
+            EXPECT_FALSE(log_.Contains(engine::LogLevel::Warning, "cannot be read as stored"));
+            EXPECT_FALSE(fs::exists(file("(Tavo.Audio+Data).qv.corrupt-2")));
+        }
+    }
+}
+
+TEST_F(SaveFileTest, UnreadValuesInsideMapsAreNamedByTheirPlace) {
+    WriteText(file("(Tavo.PlayerPrefs).qv"), R"({"ints":{"a":1,"b":"x","c":2.5,"d":4}})");
+    const PrefsRecord& prefs = PrefsRecord::instance();
+    EXPECT_EQ(prefs.ints.at("a"), 1);
+    EXPECT_EQ(prefs.ints.at("d"), 4);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "cannot be read as stored (ints.b, ints.c)"));
+    EXPECT_TRUE(fs::exists(file("(Tavo.PlayerPrefs).qv.corrupt-1")));
+}
+
+TEST_F(SaveFileTest, OnlyTheNewestFiveUnreadableFilesAreKept) {
+    for (int run = 1; run <= 7; ++run) {
+        engine::World::Reset();
+        WriteText(audioFile(), "broken " + std::to_string(run));
+        AudioData::instance();
+        EXPECT_EQ(ReadText(audioFile()), kAudioDefault);
+    }
+    for (int n = 1; n <= 7; ++n) {
+        const fs::path kept = file("(Tavo.Audio+Data).qv.corrupt-" + std::to_string(n));
+        EXPECT_EQ(fs::exists(kept), n > 2) << n;
+        if (n > 2) {
+            EXPECT_EQ(ReadText(kept), "broken " + std::to_string(n));
+        }
+    }
+}
+
+TEST_F(SaveFileTest, SaveNeverWritesThroughAPlantedLink) {
+    const fs::path victim = dir_ / "victim";
+    WriteText(victim, "precious");
+    LoaderData::instance();
+    fs::create_symlink(victim, file("(Loader+Data).qv.tmp"));
+    LoaderData::instance().policy = true;
+    LoaderData::Save();
+    EXPECT_EQ(ReadText(victim), "precious");
+    EXPECT_EQ(ReadText(loaderFile()), R"({"policy":true})");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file("(Loader+Data).qv.tmp"))));
+}
+
+// Nesting deeper than any record is refused before anything recursive sees it: the file is
+// unreadable, kept aside whole and replaced by the default.
+TEST_F(SaveFileTest, DeeplyNestedFileIsUnreadable) {
+    const std::string deep = R"({"enableMusic":false,"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    WriteText(audioFile(), deep);
+    const AudioData& audio = AudioData::instance();
+    EXPECT_TRUE(audio.enableMusic);
+    EXPECT_EQ(ReadText(audioFile()), kAudioDefault);
+    EXPECT_TRUE(log_.Contains(engine::LogLevel::Error, "JSON nested deeper than 64 levels"));
+    std::size_t keptWhole = 0;
+    for (const std::string& name : Listing(dir_))
+        if (ReadText(file(name)) == deep) ++keptWhole;
+    EXPECT_EQ(keptWhole, 1u);
+}
+
+// Large objects are read in linear time (bench/); here: whole and by the rule for a repeated key.
+TEST_F(SaveFileTest, FileWithManyKeysIsReadWhole) {
+    constexpr int kKeys = 200000;
+    std::string text = R"({"ints":{)";
+    for (int i = 0; i < kKeys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += R"("k5":-1}})";
+    WriteText(file("(Tavo.PlayerPrefs).qv"), text);
+    const PrefsRecord& prefs = PrefsRecord::instance();
+    EXPECT_EQ(prefs.ints.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(prefs.ints.at("k0"), 0);
+    EXPECT_EQ(prefs.ints.at("k5"), -1);
+    EXPECT_EQ(prefs.ints.at("k199999"), 199999);
+    EXPECT_EQ(ReadText(file("(Tavo.PlayerPrefs).qv")), text);  // read, not replaced
 }
 
 TEST_F(SaveFileTest, UnreadablePlainFileIsKeptAsideAndReplacedByTheDefault) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using engine::GameObject;
@@ -48,12 +49,9 @@ const std::string kBlue = "<color=#0000ffff>";
 
 class SingletonTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"cellbound_singleton"};
     void SetUp() override {
         WorldTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("singleton_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "Scenes");
         Write("Tuning.json", R"({"level":7})");
         Write("Extra.json", R"({})");
@@ -65,7 +63,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Resources::SetRoot({});
-        std::filesystem::remove_all(root);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 };

@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "framework/register.h"
 #include "framework/scene_loading.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using engine::GameObject;
@@ -247,11 +248,9 @@ TEST_F(SchedulerTest, FieldsReadFromATemplate) {
 
 class SceneLoadingTest : public testing_support::WorldTest {
 protected:
-    std::filesystem::path root;
+    testing_support::TempDir root{"cellbound_scene_loading"};
     void SetUp() override {
         WorldTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               (std::string("scene_loading_test_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "Scenes");
         std::ofstream(root / "Scenes/build.json") << R"(["Start","Play"])";
         std::ofstream(root / "Scenes/Start.json") << R"({"objects":[{"name":"StartThing"}]})";
@@ -261,7 +260,6 @@ protected:
     void TearDown() override {
         WorldTest::TearDown();
         engine::Resources::SetRoot({});
-        std::filesystem::remove_all(root);
     }
 };
 

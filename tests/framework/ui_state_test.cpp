@@ -2,8 +2,6 @@
 // fades that overlap), the policy loader, the alert panel and the game configuration asset.
 #include "framework/ui_state.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "engine/core/application.h"
@@ -12,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/ui/event_system.h"
 #include "framework/register.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 using namespace engine;
@@ -144,20 +143,13 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         Tavo::RegisterFrameworkTypes();
-        dir = std::filesystem::temp_directory_path() / ("cellbound_menu_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         Application::SetPersistentDataPath(dir);
-    }
-    void TearDown() override {
-        WorldTest::TearDown();
-        std::filesystem::remove_all(dir);
     }
     static void Click(Button* b) {
         PointerEventData e;
         b->OnPointerClick(e);
     }
-    std::filesystem::path dir;
+    testing_support::TempDir dir{"cellbound_menu"};
 };
 
 TEST_F(MenuPiecesTest, TheLoaderHidesItsPopupAndTheAcceptButtonStoresTheAcceptance) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/particle_system.h"
 #include "gameplay/game_param.h"
 #include "support/fight_fixture.h"
@@ -118,6 +120,25 @@ TEST_F(DamageTest, KillsPayTheirShareOfTheLevelRewardRoundedUp) {
         EXPECT_EQ(BotsManager::Instance()->reward, c.payA + c.payB);
         EXPECT_EQ(moneyUpdates, 2);
     }
+}
+
+// Far levels pay the largest 64-bit reward: the pay and the money stop there instead of wrapping.
+TEST_F(DamageTest, KillPayAndMoneyStopAtTheLargest64BitValue) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    GameParam::Level = 700;
+    ASSERT_EQ(GameParam::GetReward(), kMost);
+    Melee(PLAYER, {0, 0, -50}, Still());
+    BotController* a = Melee(ENEMY, {0, 0, 50}, With(Still(), {{"MaxHp", 30}}));
+    BotController* b = Melee(ENEMY, {5, 0, 50}, With(Still(), {{"MaxHp", 10}}));
+    StartFight();
+    GameParam::Money = kMost - 5;
+    a->TakeDame(1000, nullptr);  // three quarters of the largest reward
+    EXPECT_EQ(GameParam::Money, kMost);
+    const std::int64_t first = BotsManager::Instance()->reward;
+    EXPECT_GT(first, kMost / 4 * 3 - (std::int64_t{1} << 40));
+    b->TakeDame(1000, nullptr);
+    EXPECT_EQ(GameParam::Money, kMost);
+    EXPECT_EQ(BotsManager::Instance()->reward, kMost);
 }
 
 TEST_F(DamageTest, TheLastKillIsPaidAfterTheFightWasDecided) {

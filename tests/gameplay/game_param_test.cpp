@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/sdk/haptics.h"
 #include "engine/store/prefs.h"
@@ -35,6 +37,69 @@ TEST_F(GameParamTest, RewardsDoubleOnBossLevels) {
         GameParam::Level = level;
         EXPECT_EQ(GameParam::GetReward(), reward) << "level " << level;
     }
+}
+
+// Past the 64-bit range the prices and the reward stay at the largest 64-bit value.
+TEST_F(GameParamTest, PricesAndRewardsStopAtTheLargest64BitValue) {
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        int n;
+        bool saturated;
+    };
+    // Saturated, or a value just below the edge.
+    const auto expectEdge = [&](std::int64_t value, bool saturated, std::int64_t above) {
+        if (saturated) {
+            EXPECT_EQ(value, kMost);
+        } else {
+            EXPECT_GT(value, above);
+            EXPECT_LT(value, kMost);
+        }
+    };
+    // 2.5 x 1.11^409 is about 8.6e18, 1.11^410 already past 9.22e18.
+    for (Case c : {Case{409, false}, Case{410, true}, Case{500, true}, Case{std::numeric_limits<int>::max(), true}}) {
+        GameParam::Melee = c.n;
+        GameParam::Ranger = c.n;
+        SCOPED_TRACE(c.n);
+        expectEdge(GameParam::GetCostMelee(), c.saturated, 8'600'000'000'000'000'000);
+        EXPECT_EQ(GameParam::GetCostRanger(), GameParam::GetCostMelee());
+    }
+    // 2 x 1.07^635 is about 9.11e18, 636 is past the range; a boss level doubles past it sooner.
+    for (Case c : {Case{624, false}, Case{629, true}, Case{634, true}, Case{635, false}, Case{636, true},
+                   Case{std::numeric_limits<int>::max(), true}}) {
+        GameParam::Level = c.n;
+        SCOPED_TRACE(c.n);
+        expectEdge(GameParam::GetReward(), c.saturated, 4'000'000'000'000'000'000);
+    }
+}
+
+// The group position and the theme are indexes (markers, backgrounds, colours, bosses): valid for
+// any level, and the counters never wrap.
+TEST_F(GameParamTest, LevelIndexesAreValidForAnyIntAndCountersStopAtTheTop) {
+    constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+    struct Case {
+        int level, group, theme;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{4, 4, 0}, Case{59, 4, 11}, Case{60, 0, 0}, Case{-1, 4, 11}, Case{-5, 0, 11},
+                   Case{-6, 4, 10}, Case{-60, 0, 0}, Case{kMost, 2, 1}, Case{kLeast, 2, 10}}) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(GameParam::GroupPosition(c.level), c.group);
+        EXPECT_EQ(GameParam::Theme(c.level), c.theme);
+        EXPECT_EQ(GameParam::IsBossLevel(c.level), c.group == 4);
+        // The colour of the first level of the same theme.
+        GameParam::Level = c.theme * 5;
+        const engine::Color colour = GameParam::GetBrickColorByLevel(GameParam::Level);
+        GameParam::Level = c.level;
+        EXPECT_EQ(GameParam::GetBrickColorByLevel(c.level), colour);
+    }
+    std::int32_t counter = kMost - 1;
+    GameParam::CountUp(counter);
+    EXPECT_EQ(counter, kMost);
+    GameParam::CountUp(counter);
+    EXPECT_EQ(counter, kMost);
+    std::int32_t level = GameParam::kMaxLevel - 1;
+    GameParam::CountUp(level, GameParam::kMaxLevel);
+    GameParam::CountUp(level, GameParam::kMaxLevel);
+    EXPECT_EQ(level, GameParam::kMaxLevel);
 }
 
 TEST_F(GameParamTest, BrickColourThemeWrapsAfterTwelveThemes) {

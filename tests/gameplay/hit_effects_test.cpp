@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "support/fight_fixture.h"
 
 using namespace engine;
@@ -159,6 +161,45 @@ TEST_F(HitEffectsTest, ADelayedCriticalStrikesTheRecordedTargetLater) {
     EXPECT_EQ(target->hp, 100);
     Advance(0.25);
     EXPECT_EQ(target->hp, 70);
+}
+
+// An effect that fails the way a faulty content script would.
+class ThrowingHit : public AttackParam {
+public:
+    void ApplyEffect(BotController* a, BotController* t) override {
+        AttackParam::ApplyEffect(a, t);
+        throw std::runtime_error("effect failed");
+    }
+    ENGINE_NO_FIELDS(AttackParam)
+};
+
+// The protocol's nesting limit (a chain of sure criticals stops after eight strikes) holds
+// however the effects end: failures escaping from two levels deep, again and again, leave
+// later impacts working.
+TEST_F(HitEffectsTest, EffectsThatThrowLeaveTheNestingLimitBalanced) {
+    Types::Register<ThrowingHit>("TestThrowingHit");
+    Impact("Boom", Json::parse(R"([{"type":"TestThrowingHit"}])"));
+    Impact("CritBoom", Json::parse(R"([{"type":"CriticalHit","criticalRate":100,"dmg":1,
+                                         "criticalImpact":{"prefab":"Prefabs/Boom"}}])"));
+    Impact("Heal", Json::parse(R"([{"type":"HealthHit","healthRate":100,"healthAmount":3}])"));
+    // A chain of ten sure criticals, each impact carrying the next.
+    for (int i = 9; i >= 0; --i) {
+        Json crit = {{"type", "CriticalHit"}, {"criticalRate", 100}, {"dmg", 1}};
+        if (i < 9) crit["criticalImpact"] = {{"prefab", "Prefabs/Chain" + std::to_string(i + 1)}};
+        Impact("Chain" + std::to_string(i), Json::array({crit}));
+    }
+    Pair({}, 1000);
+    const Vector3 at = target->transform()->position();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_THROW(HitProtocol::Strike(attacker, target, Tpl("CritBoom"), at, nullptr), std::runtime_error);
+    EXPECT_EQ(target->hp, 990);
+
+    ASSERT_NE(HitProtocol::Strike(attacker, target, Tpl("Heal"), at, nullptr), nullptr);
+    EXPECT_EQ(attacker->hp, 1003);
+    HitProtocol::Strike(attacker, target, Tpl("Chain0"), at, nullptr);
+    EXPECT_EQ(target->hp, 982);  // eight strikes, then the limit
+    ASSERT_NE(HitProtocol::Strike(attacker, target, Tpl("Heal"), at, nullptr), nullptr);
+    EXPECT_EQ(attacker->hp, 1006);
 }
 
 }  // namespace

@@ -1,20 +1,29 @@
 // The scripted player on the shipped content, in-process: from a fresh data folder it taps
-// through the tutorial and plays on, and a game that never offers a level makes it give up.
-#include <unistd.h>
+// through the tutorial and plays on, a gallery run pictures every screen it reaches, a data
+// folder that takes nothing fails the run once its levels are played, and a game that never
+// offers a level makes it give up.
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "app/sdl_renderer.h"
 #include "engine/core/world.h"
+#include "engine/log/log.h"
 #include "engine/store/prefs.h"
+#include "support/file_faults.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,17 +31,14 @@ namespace fs = std::filesystem;
 
 class AutoplayRun : public ::testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        engine::World::Reset();
-        dir = fs::temp_directory_path() / ("cellbound_autoplay_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-    }
+    testing_support::TempDir dir{"cellbound_autoplay"};
+    void SetUp() override { engine::World::Reset(); }
     void TearDown() override {
         engine::World::Reset();
         engine::PlayerPrefs::Close();
-        fs::remove_all(dir);
     }
+    // Runs the game as its command line would, with what it prints to std::cout in `out`.
+    int Run(const std::vector<std::string>& args, std::string& out);
 };
 
 // std::cout into a string while alive.
@@ -47,22 +53,23 @@ private:
     std::streambuf* old_;
 };
 
-TEST_F(AutoplayRun, ThreeLevelsFromAFreshFolderPassTheTutorial) {
+int AutoplayRun::Run(const std::vector<std::string>& args, std::string& out) {
     std::string error;
     bool help = false;
-    auto options = ParseArgs({"--headless", "--autoplay", "3", "--data-dir", dir.string(), "--seed", "3"}, error, help);
-    ASSERT_TRUE(options) << error;
-    ASSERT_EQ(options->mode, RunMode::Autoplay);
+    auto options = ParseArgs(args, error, help);
+    EXPECT_TRUE(options) << error;
+    if (!options) return -1;
+    EXPECT_EQ(options->mode, RunMode::Autoplay);
+    CaptureCout capture;
+    GameApp app;
+    const int code = RunAutoplay(app, *options);
+    out = capture.text();
+    return code;
+}
 
-    int code = -1;
+TEST_F(AutoplayRun, ThreeLevelsFromAFreshFolderPassTheTutorial) {
     std::string out;
-    {
-        CaptureCout capture;
-        GameApp app;
-        code = RunAutoplay(app, *options);
-        out = capture.text();
-    }
-    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(Run({"--headless", "--autoplay", "3", "--data-dir", dir.string(), "--seed", "3"}, out), 0) << out;
 
     const std::regex line(R"(level (\d+): (WIN|LOSE) money (\d+) heroes (\d+))");
     std::istringstream in(out);
@@ -93,6 +100,95 @@ TEST_F(AutoplayRun, ThreeLevelsFromAFreshFolderPassTheTutorial) {
     // The money printed is the money kept.
     EXPECT_EQ(engine::PlayerPrefs::GetString("Money", ""), lastMoney);
 }
+
+TEST_F(AutoplayRun, AGalleryRunPicturesEveryScreenItReachesInOrder) {
+    try {
+        app::SdlRenderer::CreateOffscreen(4, 4);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    const fs::path shots = dir / "shots";
+    std::string out;
+    EXPECT_EQ(Run({"--autoplay", "2", "--data-dir", dir.string(), "--seed", "3", "--shots", shots.string()}, out), 0)
+        << out;
+
+    // "NNN-levelLL-screen.png", numbered from 1 without gaps in the order taken.
+    const std::regex name(R"((\d{3})-level(\d{2})-([a-z0-9-]+)\.png)");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(shots)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> screens;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(files[i], m, name)) << files[i];
+        EXPECT_EQ(std::stoi(m[1]), static_cast<int>(i) + 1) << files[i];
+        EXPECT_TRUE(m[2] == "01" || m[2] == "02") << files[i];
+        screens.push_back(m[3]);
+        SDL_Surface* png = IMG_Load((shots / files[i]).string().c_str());
+        ASSERT_NE(png, nullptr) << files[i] << ": " << IMG_GetError();
+        EXPECT_EQ(png->w, 540);
+        EXPECT_EQ(png->h, 960);
+        SDL_FreeSurface(png);
+    }
+    EXPECT_NE(out.find("cellbound: " + std::to_string(files.size()) + " pictures in "), std::string::npos) << out;
+    // The two tutorial levels show every step, two fights, the claim through the ad and, with
+    // no ad left, the no-videos popup; the merge of step 4 brings the new hero's card.
+    auto at = [&](const std::string& s) {
+        return std::find(screens.begin(), screens.end(), s) - screens.begin();
+    };
+    const std::vector<std::string> expected = {
+        "tutorial-step0-buy-ranged", "tutorial-step1-move", "tutorial-step2-fight", "fight-start", "fight-end",
+        "rewarded-ad", "tutorial-step3-buy-melee", "tutorial-step4-merge", "new-hero-card",
+        "tutorial-step5-fight-again", "no-videos"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_LT(at(expected[i]), static_cast<long>(screens.size())) << expected[i] << " missing in " << out;
+        if (i > 0) {
+            EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
+        }
+    }
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "fight-end"), 2);
+    EXPECT_EQ(std::count_if(screens.begin(), screens.end(),
+                            [](const std::string& s) { return s.rfind("summary-", 0) == 0; }),
+              2);
+}
+
+// A data folder that takes nothing: the levels are still played, the player is told once that
+// progress is not being stored, and the run ends with its own exit code.
+class AutoplayStorageRun : public AutoplayRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoplayStorageRun, ProgressThatCannotBeStoredIsSaidOnceAndFailsTheRun) {
+    const bool diskFull = GetParam();
+    fs::create_directories(dir);
+    if (!diskFull) ::chmod(dir.path().c_str(), 0555);
+    std::string error;
+    bool help = false;
+    auto options = ParseArgs({"--autoplay", "2", "--data-dir", dir.string(), "--seed", "3"}, error, help);
+    ASSERT_TRUE(options) << error;
+
+    int code = -1;
+    std::string out;
+    engine::LogCapture log;
+    {
+        testing_support::FilePermissionsApply permissions;
+        if (!diskFull && !permissions.Unwritable(dir)) {
+            ::chmod(dir.path().c_str(), 0755);
+            GTEST_SKIP() << "cannot make a folder that this process cannot write";
+        }
+        std::optional<testing_support::DiskFull> full;
+        if (diskFull) full.emplace();
+        CaptureCout capture;
+        GameApp app;
+        code = RunAutoplay(app, *options);
+        out = capture.text();
+    }
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(code, 2) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;  // both levels were played
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Progress could not be stored"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, AutoplayStorageRun, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "DiskFull" : "Unwritable"); });
 
 TEST_F(AutoplayRun, AGameThatNeverOffersALevelStopsWithAReason) {
     // No scene at all: the player waits its bounded time for a level, then reports.

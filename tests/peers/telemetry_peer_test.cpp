@@ -18,6 +18,8 @@
 #include "engine/store/prefs.h"
 #include "services/account_manager.h"
 #include "services/net_manager.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,20 +27,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const fs::path kPeerDir = fs::path(CELLBOUND_CONTENT_DIR).parent_path() / "tests" / "peers";
-
-std::string FindNode() {
-    const char* path = std::getenv("PATH");
-    std::string p = path ? path : "/usr/bin:/usr/local/bin";
-    std::size_t start = 0;
-    while (start <= p.size()) {
-        std::size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
-        fs::path candidate = fs::path(p.substr(start, end - start)) / "node";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return "";
-}
 
 // The Node server as a child process: lines of its standard output collected by a thread,
 // commands written to its standard input.
@@ -145,14 +133,11 @@ private:
 class TelemetryPeerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        node_ = FindNode();
+        node_ = testing_support::FindOnPath("node");
         if (node_.empty()) GTEST_SKIP() << "node is not installed";
         if (!fs::exists(kPeerDir / "node_modules" / "socket.io")) GTEST_SKIP() << "tests/peers/node_modules is missing (scripts/bootstrap)";
         engine::World::Reset();
         engine::PlayerPrefs::DeleteAll();
-        dir_ = fs::temp_directory_path() / ("cellbound_peer_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
         auto& s = UlmNet::NetManager::Settings();
         s.reconnectionDelay = 50;
@@ -163,7 +148,6 @@ protected:
         engine::World::Reset();  // closes the client before the peer goes
         peer_.reset();
         engine::Application::SetPersistentDataPath({});
-        if (!dir_.empty()) fs::remove_all(dir_);
     }
     void StartPeer(std::vector<std::string> extra = {}) {
         peer_ = std::make_unique<Peer>();
@@ -182,7 +166,7 @@ protected:
     static bool Online() { return UlmNet::NetManager::Instance().IsOnline(); }
 
     std::string node_;
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_peer"};
     std::unique_ptr<Peer> peer_;
 };
 
@@ -236,6 +220,30 @@ TEST_F(TelemetryPeerTest, NothingButTheSessionStartLeavesBeforeTheAnswer) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(logs[0].substr(23))["timeLoadGame"], 2);
     EXPECT_TRUE(UlmNet::NetManager::Instance().queueImportantMessage.empty());
+}
+
+// Frames nested far deeper than any message end their handlers before OnData, and the client
+// carries on: the next answer is applied as usual.
+TEST_F(TelemetryPeerTest, DeeplyNestedServerFramesAreRefusedAndTheClientCarriesOn) {
+    StartPeer({"--no-answer"});
+    UlmNet::NetManager::Instance().Start(peer_->url());
+    ASSERT_TRUE(PumpUntil([] { return UlmNet::NetManager::Instance().manager->IsOpen(); }));
+    ASSERT_TRUE(peer_->WaitLine("event cs_init_session", 5s));
+    engine::LogCapture log;
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    peer_->Command(R"(frame 2["sc_init_session",{"code":)" + nested(200000) + "}]");
+    peer_->Command(R"(frame 2["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" + nested(50000) +
+                   "}}]");
+    ASSERT_TRUE(PumpUntil([&] { return log.Count("Ignored sc_") >= 2; }));
+    for (const auto& line : log.lines()) {
+        if (line.text.find("Ignored sc_") == std::string::npos) continue;
+        EXPECT_LE(line.text.size(), 300u) << line.text.substr(0, 300);
+    }
+    EXPECT_FALSE(Online());
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("morvane_sc_remote_config"));
+    peer_->Command(R"(emit sc_init_session {"code":9})");
+    ASSERT_TRUE(PumpUntil(Online));
+    EXPECT_EQ(UlmNet::AccountManager::Instance().Code(), 9);
 }
 
 TEST_F(TelemetryPeerTest, ReconnectsAfterTheServerDropsTheConnection) {

@@ -5,6 +5,8 @@
 //   disconnect        send a Socket.IO DISCONNECT to every client
 //   refuse on|off     answer new connections with CONNECT_ERROR
 //   emit <name> <JSON> send an event to every client
+//   frame <packet>    send a Socket.IO packet as written (e.g. 2["sc_x",{...}]) to every client,
+//                     for frames that no encoder would make
 // Options: --ping-interval MS --ping-timeout MS --no-answer (do not answer cs_init_session)
 const { Server } = require("socket.io");
 const http = require("http");
@@ -47,6 +49,7 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
   if (cmd === "drop") for (const s of io.sockets.sockets.values()) s.conn.close();
   else if (cmd === "disconnect") for (const s of io.sockets.sockets.values()) s.disconnect(true);
   else if (cmd === "refuse") refuse = rest[0] === "on";
+  else if (cmd === "frame") for (const s of io.sockets.sockets.values()) s.conn.write(rest.join(" "));
   else if (cmd === "emit") {
     const name = rest[0];
     io.emit(name, JSON.parse(rest.slice(1).join(" ") || "null"));

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 
 #include "engine/sdk/ads.h"
 #include "engine/core/application.h"
@@ -9,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/nrbf.h"
+#include "engine/platform/nrbf_collections.h"
 #include "engine/sdk/analytics.h"
 #include "engine/store/prefs.h"
 #include "services/account_manager.h"
@@ -17,6 +20,7 @@
 #include "services/messages.h"
 #include "services/net_manager.h"
 #include "services/remote_config.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace fs = std::filesystem;
@@ -33,18 +37,13 @@ protected:
         WorldTest::SetUp();
         PlayerPrefs::Close();
         PlayerPrefs::DeleteAll();
-        dir_ = fs::temp_directory_path() / ("cellbound_telemetry_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_);
     }
     void TearDown() override {
         WorldTest::TearDown();
-        fs::remove_all(dir_);
         engine::Application::SetPersistentDataPath({});
     }
-    fs::path dir_;
+    testing_support::TempDir dir_{"cellbound_telemetry"};
 };
 
 // The JSON of the last "sent" log frame: the third blue warning.
@@ -175,6 +174,104 @@ TEST_F(TelemetryTest, ServerMessagesOfTheWrongShapeAreRefused) {
     EXPECT_EQ(ok.code, 57);
 }
 
+namespace {
+std::string NestedArrays(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
+
+struct CountAndRate {
+    int count = 1;
+    float rate = 1;
+    ENGINE_FIELDS(count, rate)
+};
+
+const UlmNet::ServerMessageType& TypeOf(const std::string& event) {
+    for (const auto& t : UlmNet::ServerMessageTypes())
+        if (t.event == event) return t;
+    throw std::logic_error("no server message " + event);
+}
+}  // namespace
+
+// An argument that cannot be read ends the handler before OnData. Deep nesting must not reach
+// anything recursive (copying a raw field, writing the error text), and the reason stays short
+// whatever the frame held.
+TEST_F(TelemetryTest, ServerEventsThatCannotBeReadAreRefusedWithAShortReason) {
+    const std::string huge(900 * 1024, '7');
+    struct Case {
+        const char* event;
+        std::string frame;
+    } cases[] = {
+        {"sc_init_session", R"(["sc_init_session",{"code":)" + NestedArrays(200000) + "}]"},
+        {"sc_remote_config",
+         R"(["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" + NestedArrays(50000) + "}}]"},
+        {"sc_init_session", R"(["sc_init_session",{"code":")" + huge + R"("}])"},
+        {"sc_client_config", R"(["sc_client_config",{"logAd":[)" + huge + "]}]"},
+        {"sc_ad_log", R"(["sc_ad_log",{"sessionId":{"a":")" + huge + R"("}}])"},
+        {"sc_init_session", R"(["sc_init_session",{"code":1})"},
+        {"sc_init_session", R"(["sc_init_session"])"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        try {
+            UlmNet::ReadServerEvent(TypeOf(c.event), c.frame);
+        } catch (const std::invalid_argument& e) {
+            reason = e.what();
+        }
+        EXPECT_FALSE(reason.empty()) << c.frame.substr(0, 60);
+        EXPECT_LE(reason.size(), 200u) << reason.substr(0, 300);
+    }
+    // Within the limit a raw field is carried whole.
+    const auto ok = UlmNet::ReadServerEvent(
+        TypeOf("sc_remote_config"), R"(["sc_remote_config",{"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"d":)" +
+                                        NestedArrays(60) + "}}]");
+    EXPECT_EQ(static_cast<UlmNet::SCRemoteConfig&>(*ok).mapKeyValue["d"].dump(), NestedArrays(60));
+}
+
+// A number that its field cannot hold is a type mismatch: the message is not applied and
+// nothing is stored (a float out of range would be stored as null, an integer one is undefined).
+TEST_F(TelemetryTest, NumbersOutOfAFieldsRangeAreATypeMismatch) {
+    const char* initSession[] = {
+        R"({"code":1e300})",       R"({"code":4294967297})",
+        R"({"code":-2147483649})", R"({"timeServer":9223372036854775808.0})",
+        R"({"timeServer":1e19})",  R"({"timeServer":18446744073709551615})",
+        R"({"status":-1e300})",
+    };
+    for (const char* text : initSession) {
+        UlmNet::SCInitSession m;
+        EXPECT_THROW(m.Read(Json::parse(text)), std::invalid_argument) << text;
+    }
+    UlmNet::SCInitSession edges;
+    edges.Read(Json::parse(R"({"code":-2147483648,"timeServer":-9223372036854775808.0,"status":2147483647})"));
+    EXPECT_EQ(edges.code, std::numeric_limits<int>::min());
+    EXPECT_EQ(edges.timeServer, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(edges.status, std::numeric_limits<int>::max());
+
+    UlmNet::SCRemoteConfig record;
+    EXPECT_THROW(record.Read(Json::parse(R"({"remoteConfigData":{"coinUpdateLevelBase":1e300}})")), std::invalid_argument);
+    for (const char* value : {"1e300", "-1e39", R"("1e300")", R"("NaN")", R"("inf")", R"("-Infinity")"}) {
+        PlayerPrefs::DeleteAll();
+        engine::ResetStatics();
+        UlmNet::SCRemoteConfig m;
+        m.Read(Json::parse(std::string(R"({"remoteConfigData":{"coinUpdateLevelBase":2},"mapKeyValue":{"coinUpdateLevelBase":)") + value +
+                           "}}"));
+        EXPECT_THROW(m.OnData(), std::invalid_argument) << value;
+        EXPECT_FALSE(PlayerPrefs::HasKey("morvane_sc_remote_config")) << value;
+    }
+    for (const char* w : {R"({"count":4294967297})", R"({"count":"4294967297"})", R"({"count":"99999999999999999999"})",
+                          R"({"count":1e300})", R"({"rate":1e39})", R"({"rate":"1e39"})", R"({"rate":"nan"})"}) {
+        CountAndRate r;
+        EXPECT_THROW(UlmNet::DictionaryUtils::Decode(r, Json::parse(w)), std::invalid_argument) << w;
+    }
+}
+
+TEST_F(TelemetryTest, StoredRemoteConfigThatCannotBeReadIsReplacedByTheDefault) {
+    for (const std::string& stored : {std::string(R"({"coinUpdateLevelBase":1e300})"), std::string(R"({"coinUpdateLevelBase":"2"})"),
+                                      R"({"coinUpdateLevelBase":)" + NestedArrays(100000) + "}", std::string("[1]")}) {
+        engine::ResetStatics();
+        PlayerPrefs::SetString("morvane_sc_remote_config", stored);
+        EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 0.0f) << stored.substr(0, 40);
+        EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), R"({"coinUpdateLevelBase":0.0})") << stored.substr(0, 40);
+    }
+}
+
 TEST_F(TelemetryTest, ServerMessageRegistryCoversEveryClass) {
     std::vector<std::string> events;
     for (const auto& t : UlmNet::ServerMessageTypes()) events.push_back(t.event);
@@ -182,6 +279,16 @@ TEST_F(TelemetryTest, ServerMessageRegistryCoversEveryClass) {
                                                 "sc_session_mode_log", "sc_update_ad_log", "sc_force_close", "sc_force_update_version"}));
     SCForceClose().OnData();
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// "sc_force_close" quits whatever it carries: nothing of its argument is read.
+TEST_F(TelemetryTest, ForceCloseIsMadeWhateverItsArgument) {
+    for (const std::string& frame : {std::string(R"(["sc_force_close"])"), std::string(R"(["sc_force_close",{"status":"x"}])"),
+                                     R"(["sc_force_close",{"message":)" + NestedArrays(200000) + "}]", std::string("not json")}) {
+        const auto m = UlmNet::ReadServerEvent(TypeOf("sc_force_close"), frame);
+        ASSERT_TRUE(m) << frame.substr(0, 40);
+        EXPECT_EQ(m->FullName(), "SCForceClose");
+    }
 }
 
 TEST_F(TelemetryTest, RemoteConfigMapWinsOverTheRecord) {
@@ -310,7 +417,7 @@ TEST_F(TelemetryTest, QueueFileFailuresLoseNothing) {
     UlmNet::CSLoadGameLog(1, 1).Send(true);
     EXPECT_TRUE(log.Contains("Error read file"));
     EXPECT_TRUE(log.Contains("<color=#0092cc>Send --- Exception: "));
-    EXPECT_TRUE(fs::exists(dir_ / "ImportantMessage.corrupt"));
+    EXPECT_TRUE(fs::exists(dir_ / "ImportantMessage.corrupt-1"));
     // The next important message starts a fresh file.
     UlmNet::CSLoadGameLog(2, 1).Send(true);
     ASSERT_TRUE(fs::exists(file));
@@ -325,6 +432,209 @@ TEST_F(TelemetryTest, QueueFileFailuresLoseNothing) {
     EXPECT_FALSE(NetManager::ByteArrayToFile(dir_ / "blocker", before));  // a folder is in the way
     EXPECT_EQ(NetManager::FileToByteArray(file), before);
     EXPECT_FALSE(fs::exists(dir_ / "blocker.tmp"));
+}
+
+namespace nrbf = engine::nrbf;
+
+constexpr std::string_view kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+const nrbf::TypeInfo kInt32 = nrbf::TypeInfo::Of(nrbf::PrimitiveType::Int32);
+const nrbf::TypeInfo kInt64 = nrbf::TypeInfo::Of(nrbf::PrimitiveType::Int64);
+
+TEST_F(TelemetryTest, QueueFileIsTheSerialisedQueueOfMessageObjects) {
+    UlmNet::CSLoadGameLog(11, 3).Send(true);
+    UlmNet::CSResourceLog("sink", "coin", "c1", "gold", 5, 2, 10, 5, {{"where", "shop"}}).Send(true);
+    const auto graph = nrbf::Read(NetManager::FileToByteArray(dir_ / "ImportantMessage"));
+    ASSERT_TRUE(graph.has_value());
+
+    const auto* queue = graph->Get<nrbf::ClassObject>(nrbf::Ref{graph->root});
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->name, "System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]");
+    EXPECT_EQ(queue->library, nrbf::kSystemLibrary);
+    EXPECT_EQ(queue->Find("_array")->type, nrbf::TypeInfo::Class("UlmNet.CSMessage[]", std::string(kGameLibrary)));
+    const auto items = nrbf::ReadQueue(*graph, nrbf::Ref{graph->root}, "UlmNet.CSMessage");
+    ASSERT_TRUE(items.has_value());
+    ASSERT_EQ(items->size(), 2u);
+
+    // Each message is a class record of the game's library: its own fields, then clientTime.
+    const auto* load = graph->Get<nrbf::ClassObject>((*items)[0]);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->name, "UlmNet.CSLoadGameLog");
+    EXPECT_EQ(load->library, kGameLibrary);
+    ASSERT_EQ(load->members.size(), 3u);
+    EXPECT_EQ(load->members[0], (nrbf::Member{"timeLoadGame", kInt64, int64_t{11}}));
+    EXPECT_EQ(load->members[1], (nrbf::Member{"level", kInt32, int32_t{3}}));
+    EXPECT_EQ(load->members[2].name, "clientTime");
+    EXPECT_EQ(load->members[2].type, kInt64);
+
+    const auto* resource = graph->Get<nrbf::ClassObject>((*items)[1]);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(resource->members.front().type, nrbf::TypeInfo::String());
+    EXPECT_EQ(*graph->Get<std::string>(resource->Find("flowType")->value), "sink");
+    EXPECT_EQ(resource->Find("detail")->type, nrbf::StringDictionaryType());
+    EXPECT_EQ(nrbf::ReadStringDictionary(*graph, resource->Find("detail")->value), (std::map<std::string, std::string>{{"where", "shop"}}));
+
+    // Read back, the messages are of their own classes again, with the same content.
+    engine::ResetStatics();
+    NetManager::Instance().ReadFile();
+    const auto& again = NetManager::Instance().queueImportantMessage;
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_NE(dynamic_cast<const UlmNet::CSResourceLog*>(again[1].get()), nullptr);
+    EXPECT_EQ(again[1]->ToJsonObject()["detail"], Json({{"where", "shop"}}));
+    EXPECT_EQ(again[1]->ToJsonObject()["valueBefore"], 10);
+}
+
+TEST_F(TelemetryTest, QueueFileOfTheEarlierFormIsReadAndRewrittenInTheNewOne) {
+    // What this client wrote before: a string root holding a JSON array of stored messages.
+    UlmNet::CSLoadGameLog load(21, 4);
+    UlmNet::CSInitSession init;
+    init.fcmToken.reset();
+    const Json array = Json::array({{{"type", "UlmNet.CSLoadGameLog"}, {"event", "cs_load_game_log"}, {"message", load.ToJsonObject()}},
+                                    {{"type", "UlmNet.CSInitSession"}, {"event", "cs_init_session"}, {"message", init.ToJsonObject()}}});
+    const fs::path file = dir_ / "ImportantMessage";
+    const auto earlier = nrbf::WriteStringRoot(array.dump());
+    ASSERT_TRUE(NetManager::ByteArrayToFile(file, earlier));
+
+    NetManager& net = NetManager::Instance();
+    net.ReadFile();
+    ASSERT_EQ(net.queueImportantMessage.size(), 2u);
+    EXPECT_EQ(net.queueImportantMessage[0]->ToJsonObject(), load.ToJsonObject());
+    EXPECT_EQ(net.queueImportantMessage[1]->ToJsonObject(), init.ToJsonObject());
+    EXPECT_TRUE(net.queueImportantMessage[1]->IsInitSession());
+
+    net.WriteToFile();
+    const auto rewritten = NetManager::FileToByteArray(file);
+    EXPECT_FALSE(nrbf::ReadStringRoot(rewritten).has_value());
+    const auto messages = NetManager::ByteArrayToObject(rewritten);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0]->ToJsonObject(), load.ToJsonObject());
+    EXPECT_EQ(messages[1]->ToJsonObject(), init.ToJsonObject());
+}
+
+// A message record as another writer of the format may lay it out.
+nrbf::Ref AdLog(nrbf::GraphBuilder& g, const std::string& adId, nrbf::Value adName, int32_t level) {
+    nrbf::ClassObject c{"UlmNet.CSAdLog", std::string(kGameLibrary), {}};
+    for (const char* text : {"sessionId", "type", "adSource", "adWhere"})
+        c.members.push_back({text, nrbf::TypeInfo::String(), g.Add(std::string(text) + "!")});
+    c.members.push_back({"adId", nrbf::TypeInfo::String(), g.Add(adId)});
+    c.members.push_back({"adName", nrbf::TypeInfo::String(), adName});
+    c.members.push_back({"level", kInt32, level});
+    c.members.push_back({"clientTime", kInt64, int64_t{1700000000000}});
+    return g.Add(std::move(c));
+}
+
+// A queue that was dequeued from and wrapped around its array of 4: items in slots 2, 3, 0.
+nrbf::Graph WrappedQueue(const std::function<void(nrbf::ClassObject& last)>& alterLast = {}) {
+    nrbf::GraphBuilder g;
+    nrbf::ArrayObject array{nrbf::TypeInfo::Class("UlmNet.CSMessage", std::string(kGameLibrary)), 4, {}};
+    array.items = {{0, AdLog(g, "third", g.Add(std::string("n3")), 3)},
+                   {2, AdLog(g, "first", nrbf::Null{}, 1)},
+                   {3, AdLog(g, "second", g.Add(std::string("n2")), 2)}};
+    nrbf::Graph graph;
+    const nrbf::Ref arrayRef = g.Add(std::move(array));
+    nrbf::ClassObject queue{"System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]",
+                            std::string(nrbf::kSystemLibrary), {}};
+    queue.members = {{"_array", nrbf::TypeInfo::Class("UlmNet.CSMessage[]", std::string(kGameLibrary)), arrayRef},
+                     {"_head", kInt32, int32_t{2}},
+                     {"_tail", kInt32, int32_t{1}},
+                     {"_size", kInt32, int32_t{3}},
+                     {"_version", kInt32, int32_t{9}}};
+    const nrbf::Ref root = g.Add(std::move(queue));
+    graph = std::move(g).Finish(root);
+    if (alterLast) {
+        const auto& items = std::get<nrbf::ArrayObject>(graph.objects.at(arrayRef.id)).items;
+        alterLast(std::get<nrbf::ClassObject>(graph.objects.at(std::get<nrbf::Ref>(items[0].second).id)));
+    }
+    return graph;
+}
+
+TEST_F(TelemetryTest, QueueOfTheSerialisersShapeIsReadFromHeadToTail) {
+    const auto messages = NetManager::ByteArrayToObject(nrbf::Write(WrappedQueue()));
+    ASSERT_EQ(messages.size(), 3u);
+    std::vector<std::string> ads;
+    for (const auto& m : messages) {
+        EXPECT_EQ(m->GetEvent(), "cs_ad_log");
+        ads.push_back(m->ToJsonObject()["adId"].get<std::string>());
+    }
+    EXPECT_EQ(ads, (std::vector<std::string>{"first", "second", "third"}));
+    const Json first = messages[0]->ToJsonObject();
+    EXPECT_EQ(first["sessionId"], "sessionId!");
+    EXPECT_EQ(first["adName"], "");  // a null text reads as the field's empty default
+    EXPECT_EQ(first["level"], 1);
+    EXPECT_EQ(first["clientTime"], 1700000000000);
+}
+
+TEST_F(TelemetryTest, QueueWithMessagesThatDoNotFitTheirClassIsRejected) {
+    struct Case {
+        const char* what;
+        std::function<void(nrbf::ClassObject&)> alter;
+    };
+    const std::vector<Case> cases = {
+        {"a class this client does not know", [](nrbf::ClassObject& c) { c.name = "UlmNet.CSSomethingElse"; }},
+        {"a member of another type", [](nrbf::ClassObject& c) { c.members.back().type = kInt32, c.members.back().value = int32_t{1}; }},
+        {"a member the class does not have", [](nrbf::ClassObject& c) { c.members.push_back({"extra", kInt32, int32_t{1}}); }},
+        {"a text where a number belongs",
+         [](nrbf::ClassObject& c) {
+             for (auto& m : c.members)
+                 if (m.name == "level") m = {"level", nrbf::TypeInfo::String(), nrbf::Null{}};
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(NetManager::ByteArrayToObject(nrbf::Write(WrappedQueue(c.alter))), std::exception) << c.what;
+    }
+}
+
+TEST_F(TelemetryTest, EveryUnreadableQueueFileIsKeptUnderItsOwnNumber) {
+    const fs::path file = dir_ / "ImportantMessage";
+    engine::LogCapture log;
+    for (int n = 1; n <= 7; ++n) {
+        { std::ofstream(file, std::ios::binary) << "garbage " << n; }
+        EXPECT_THROW(NetManager::Instance().ReadFile(), std::exception);
+        EXPECT_FALSE(fs::exists(file));
+    }
+    // The newest five stay, each with its own contents.
+    for (int n = 1; n <= 7; ++n) {
+        const fs::path kept = dir_ / ("ImportantMessage.corrupt-" + std::to_string(n));
+        ASSERT_EQ(fs::exists(kept), n > 2) << n;
+        if (n <= 2) continue;
+        const auto bytes = NetManager::FileToByteArray(kept);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "garbage " + std::to_string(n));
+    }
+    EXPECT_TRUE(log.Contains("ImportantMessage.corrupt-7"));
+}
+
+TEST_F(TelemetryTest, QueueFileIsNeverWrittenThroughAPlantedLink) {
+    const fs::path victim = dir_ / "victim";
+    { std::ofstream(victim) << "precious"; }
+    fs::create_symlink(victim, dir_ / "ImportantMessage.tmp");
+    UlmNet::CSLoadGameLog(1, 1).Send(true);
+    EXPECT_EQ(NetManager::FileToByteArray(victim), (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+    EXPECT_EQ(NetManager::ByteArrayToObject(NetManager::FileToByteArray(dir_ / "ImportantMessage")).size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "ImportantMessage.tmp")));
+}
+
+TEST_F(TelemetryTest, AlteredQueueFilesAreRejectedOrReadNeverCrash) {
+    std::deque<std::shared_ptr<UlmNet::CSMessage>> queue;
+    queue.push_back(std::make_shared<UlmNet::CSResourceLog>("a", "b", "c", "d", 1, 2, 3, 4, std::map<std::string, std::string>{{"k", "v"}}));
+    queue.push_back(std::make_shared<UlmNet::CSLevelLog>(5, "hard", 6, "win", "map"));
+    queue.push_back(std::make_shared<UlmNet::CSFCMReceivedLog>("m", "ok", true));
+    const auto full = *NetManager::ObjectToByteArray(&queue);
+    ASSERT_EQ(NetManager::ByteArrayToObject(full).size(), 3u);
+    for (std::size_t n = 0; n < full.size(); ++n)
+        EXPECT_THROW(NetManager::ByteArrayToObject(std::vector<uint8_t>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(n))),
+                     std::exception)
+            << n;
+    std::size_t read = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        auto altered = full;
+        altered[i] ^= 0xFF;
+        try {
+            for (const auto& m : NetManager::ByteArrayToObject(altered)) m->ToJsonObject();
+            ++read;
+        } catch (const std::exception&) {
+        }
+    }
+    // Most flips break the stream; the few that land in a text or a number read as other values.
+    EXPECT_LT(read, full.size() / 2);
 }
 
 TEST_F(TelemetryTest, NoDataFolderKeepsTheQueueInMemory) {

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/core/game_object.h"
 #include "engine/core/json_codec.h"
 #include "engine/core/resources.h"
@@ -18,6 +16,7 @@
 #include "gameplay/bot_controller.h"
 #include "gameplay/bots_manager.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -25,18 +24,12 @@ class FightTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        root_ = std::filesystem::temp_directory_path() / ("cellbound_fight_" + std::to_string(::getpid()) + "_" + name);
-        std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "Prefabs");
         engine::Resources::SetRoot(root_);
     }
     void TearDown() override {
         GameTest::TearDown();
         engine::Resources::SetRoot({});
-        std::filesystem::remove_all(root_);
     }
 
     void WriteTemplate(const std::string& name, const engine::Json& j) {
@@ -114,7 +107,7 @@ protected:
         ForceNextDraw(static_cast<std::uint32_t>((static_cast<std::uint64_t>(roll) << 32) / 100 + (1ull << 32) / 200));
     }
 
-    std::filesystem::path root_;
+    TempDir root_{"cellbound_fight"};
 };
 
 }  // namespace testing_support

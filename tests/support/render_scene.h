@@ -92,4 +92,38 @@ inline RenderScene BuildRenderScene() {
     return s;
 }
 
+// Four coloured unit boxes standing on cells 0, 4, 6 and 14 of the board.
+inline void AddBoardBoxes() {
+    using namespace engine;
+    const Color colours[] = {Color::red(), Color::green(), Color::blue(), Color::magenta()};
+    const int cells[] = {0, 4, 6, 14};
+    for (int i = 0; i < 4; ++i)
+        AddBox("Box", RenderScene::CellPosition(cells[i]) + Vector3(0, 0.5f, 0), Vector3::one(), colours[i]);
+}
+
+// A fight on the board: 28 figures, 14 a side (the enemies mirrored across the board). With
+// effects the heroes are outlined and every figure has a particle burst above it; step the world
+// to let the particles fly.
+inline void AddCrowd(bool effects) {
+    using namespace engine;
+    for (int i = 0; i < 28; ++i) {
+        const bool enemy = i >= 14;
+        Vector3 at = RenderScene::CellPosition(i % 14);
+        if (enemy) at.z = -at.z;
+        GameObject* f =
+            AddFighter(enemy ? "Enemy" : "Hero", at, enemy ? Color(0.8f, 0.2f, 0.2f, 1) : Color(0.2f, 0.5f, 0.9f, 1));
+        if (!effects) continue;
+        if (!enemy) f->AddComponent<Outline>()->OutlineColor = Color::yellow();
+        auto* fx = GameObject::Create("Hit");
+        fx->transform()->SetParent(f->transform(), false);
+        fx->transform()->setLocalPosition({0, 1.5f, 0});
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->main.startSpeed = 1;
+        ps->main.startLifetime = 0.5f;
+        ps->main.startSize = 0.2f;
+        ps->emission.rateOverTime = 40;
+        ps->Play();
+    }
+}
+
 }  // namespace testing_support

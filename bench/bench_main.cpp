@@ -1,0 +1,104 @@
+// The benchmarks' entry point: Google Benchmark's usual console output, then every figure that has
+// a goal, beside its goal, so `make bench` says at a glance where the game stands.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Goal {
+    const char* benchmark;  // the benchmark's function name and arguments, as "BM_FightFrames/0"
+    const char* what;
+    const char* counter;  // nullptr: the real time per iteration, in milliseconds
+    bool atLeast;         // the figure must reach the goal (else stay at or below it)
+    double goal;
+    const char* unit;
+};
+
+// Milliseconds for times; counters in their own units.
+constexpr Goal kGoals[] = {
+    {"BM_FightFrames/0", "headless fight, 15 melee v 13", "frames_per_s", true, 200000, "frames/s"},
+    {"BM_FightFrames/1", "same with a third ranged", "frames_per_s", true, 150000, "frames/s"},
+    {"BM_DrawCrowdedScene", "crowded fight drawn, 540x960", nullptr, false, 4.0, "ms"},
+    {"BM_DrawTestScene", "board scene drawn, 540x960", nullptr, false, 1.5, "ms"},
+    {"BM_DrawGameScreen", "the real game screen (tutorial, frame 120)", nullptr, false, 4.0, "ms"},
+    {"BM_Autoplay/20", "scripted play, 20 levels", "game_s_per_wall_s", true, 150, "game-s per wall-s"},
+    {"BM_PrefsSetInt", "a preference set (median)", nullptr, false, 0.03, "ms"},
+};
+
+double ToMilliseconds(double t, benchmark::TimeUnit unit) {
+    switch (unit) {
+        case benchmark::kNanosecond: return t / 1e6;
+        case benchmark::kMicrosecond: return t / 1e3;
+        case benchmark::kMillisecond: return t;
+        case benchmark::kSecond: return t * 1e3;
+    }
+    return t;
+}
+
+// Prints as the console reporter does and keeps each run's figures for the goal table.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            // A repeated benchmark is judged by its median.
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
+            const std::string key = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+            Figures& f = figures_[key];
+            f.ms = ToMilliseconds(r.GetAdjustedRealTime(), r.time_unit);
+            for (const auto& [name, counter] : r.counters) f.counters[name] = counter.value;
+        }
+    }
+
+    void PrintGoals() const {
+        std::printf("\n%-44s %16s %16s  %s\n", "figure", "measured", "goal", "");
+        for (const Goal& g : kGoals) {
+            const auto it = figures_.find(g.benchmark);
+            double value = 0;
+            bool measured = it != figures_.end();
+            if (measured && g.counter) {
+                const auto c = it->second.counters.find(g.counter);
+                measured = c != it->second.counters.end();
+                if (measured) value = c->second;
+            } else if (measured) {
+                value = it->second.ms;
+            }
+            const std::string goal = std::string(g.atLeast ? ">= " : "<= ") + Format(g.goal);
+            if (!measured) {
+                std::printf("%-44s %16s %16s  %s (not run)\n", g.what, "-", goal.c_str(), g.unit);
+                continue;
+            }
+            const bool met = g.atLeast ? value >= g.goal : value <= g.goal;
+            std::printf("%-44s %16s %16s  %s %s\n", g.what, Format(value).c_str(), goal.c_str(), g.unit,
+                        met ? "met" : "NOT MET");
+        }
+    }
+
+private:
+    struct Figures {
+        double ms = 0;
+        std::map<std::string, double> counters;
+    };
+    static std::string Format(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 1 ? "%.2f" : "%.4f", v);
+        return buf;
+    }
+    std::map<std::string, Figures> figures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGoals();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,383 @@
+// The game in its real window on an X display server (Xvfb), played with the real pointer
+// (xdotool) and looked at through grabs of the window (xwd): two heroes merged by a drag, the
+// window resized and a second merge made there, then the window closed with progress stored.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/scripted_input.h"
+#include "engine/core/scene_manager.h"
+#include "engine/store/prefs.h"
+#include "gameplay/board.h"
+#include "gameplay/game_param.h"
+#include "peers/x_window.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing_support::ChildProcess;
+using testing_support::FindOnPath;
+using testing_support::RunProgram;
+
+namespace {
+
+// Ranged 1 on cells 5 and 9 and melee 12 on cells 12 and 14 merge; the 2 and the 13 already on
+// the board keep the merged heroes from counting as new, so no hero card stops the board.
+constexpr const char* kBoard = "2,0,0,0,0,1,0,0,0,1,13,0,12,0,12";
+constexpr const char* kAfterFirst = "2,0,0,0,0,1,0,0,0,1,13,0,13,0,0";
+constexpr const char* kAfterSecond = "2,0,0,0,0,2,0,0,0,0,13,0,13,0,0";
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kResizedWidth = 450, kResizedHeight = 800;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// A window dump in X's XWD format, TrueColor at 24 or 32 bits per pixel.
+struct Grab {
+    int width = 0, height = 0;
+    std::vector<Rgb> pixels;
+    Rgb at(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+std::optional<Grab> ReadXwd(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.size() < 100) return std::nullopt;
+    auto field = [&](int i) {  // the header is big-endian
+        const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + 4 * i;
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
+                        byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), masks[3] = {field(14), field(15), field(16)},
+                        colours = field(19);
+    if (format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0 || width > 8192 ||
+        height > 8192 || colours > 65536 || bytesPerLine < width * (bitsPerPixel / 8))
+        return std::nullopt;
+    const std::uint64_t offset = std::uint64_t{headerSize} + std::uint64_t{colours} * 12;
+    if (d.size() < offset + std::uint64_t{bytesPerLine} * height) return std::nullopt;
+    Grab g;
+    g.width = static_cast<int>(width);
+    g.height = static_cast<int>(height);
+    g.pixels.resize(std::size_t{width} * height);
+    const std::uint32_t bytes = bitsPerPixel / 8;
+    auto channel = [](std::uint32_t px, std::uint32_t mask) {
+        if (mask == 0) return 0;
+        int shift = 0;
+        while (((mask >> shift) & 1u) == 0) ++shift;
+        const std::uint32_t max = mask >> shift;
+        return static_cast<int>(((px & mask) >> shift) * 255 / max);
+    };
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(d.data()) + offset + std::uint64_t{bytesPerLine} * y;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = row + std::size_t{x} * bytes;
+            std::uint32_t px = 0;
+            for (std::uint32_t i = 0; i < bytes; ++i)
+                px |= std::uint32_t{p[i]} << (8 * (byteOrder == 0 ? i : bytes - 1 - i));
+            g.pixels[std::size_t{y} * width + x] = {channel(px, masks[0]), channel(px, masks[1]), channel(px, masks[2])};
+        }
+    }
+    return g;
+}
+
+// A point of the window, in its own pixels from the top-left.
+struct Point {
+    int x = 0, y = 0;
+};
+
+// Where the board's cells show in a window of this size: the game's own layout, run here
+// headless on a scratch folder.
+std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
+    GameApp app;
+    AppOptions options;
+    options.dataDir = scratch;
+    options.mode = RunMode::Headless;
+    options.width = width;
+    options.height = height;
+    std::vector<Point> points;
+    if (!app.Start(options)) return points;
+    for (int i = 0; i < 30 && engine::SceneManager::ActiveSceneName() != "GameplayScene"; ++i) app::StepFrames();
+    app::StepFrames(2);
+    if (auto* board = engine::FindObjectOfType<MergeController>()) {
+        for (int i = 0; i < board->cellCount(); ++i) {
+            const engine::Vector2 p = app::CellPoint(*board, i);
+            points.push_back({static_cast<int>(std::lround(p.x)), height - static_cast<int>(std::lround(p.y))});
+        }
+    }
+    app.Stop();
+    return points;
+}
+
+// The share of a cell's look, from its middle up to where a hero's head is, that is not the
+// colour of an empty cell: well over a third while a hero stands there, a few stray pixels of
+// the cell's edges when it is empty. The box shrinks with the window.
+double Covered(const Grab& g, Point cell, Rgb floor) {
+    const double scale = g.height / static_cast<double>(kHeight);
+    const int up = static_cast<int>(30 * scale), down = static_cast<int>(4 * scale), side = static_cast<int>(10 * scale);
+    int off = 0, all = 0;
+    for (int dy = -up; dy <= down; ++dy)
+        for (int dx = -side; dx <= side; ++dx) {
+            ++all;
+            if (Distance(g.at(cell.x + dx, cell.y + dy), floor) > 90) ++off;
+        }
+    return static_cast<double>(off) / all;
+}
+constexpr double kHeroCovers = 0.35, kEmptyCovers = 0.2;
+
+std::string StoredBoard(const fs::path& db) {
+    sqlite3* c = nullptr;
+    std::string board;
+    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(c, 1000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c, "SELECT value FROM prefs WHERE key = 'List Char Index'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            if (const unsigned char* t = sqlite3_column_text(st, 0)) board = reinterpret_cast<const char*>(t);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(c);
+    return board;
+}
+
+class WindowPeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+            tools_[tool] = FindOnPath(tool);
+            if (tools_[tool].empty()) GTEST_SKIP() << tool << " is not installed (scripts/bootstrap installs it)";
+        }
+        game_ = fs::read_symlink("/proc/self/exe").parent_path() / "cellbound";
+        ASSERT_TRUE(fs::exists(game_)) << game_;
+        fs::create_directories(dir_ / "data");
+        ASSERT_NO_FATAL_FAILURE(StartDisplay());
+    }
+    void TearDown() override {
+        game.Kill();
+        xvfb_.Kill();
+    }
+
+    // Xvfb on the first free display number, which it reports through a pipe.
+    void StartDisplay() {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const bool started = xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                          "1200x1200x24", "-nolisten", "tcp", "-noreset"},
+                                         {}, dir_ / "xvfb.log", fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (started && number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[16];
+            const ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not report its display\n" << xvfb_.Output();
+        display_ = ":" + number.substr(0, number.find('\n'));
+    }
+
+    testing_support::RunResult X(std::vector<std::string> args, std::chrono::milliseconds limit = 10s) {
+        args[0] = tools_[args[0]];
+        return RunProgram(args, {{"DISPLAY", display_}}, dir_ / "x.out", limit);
+    }
+
+    void StartGame() {
+        // SDL's X11 video loads D-Bus and unloads it at quit, leaving a few allocations of its own
+        // that the leak checker of a sanitizer build cannot trace to a library; the game's code is
+        // leak-checked by the tests that run it in-process.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions = (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+        ASSERT_TRUE(game.Start({game_.string(), "--data-dir", (dir_ / "data").string(), "--seed", "5", "--size",
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight)},
+                               {{"DISPLAY", display_},
+                                {"SDL_VIDEODRIVER", "x11"},
+                                {"SDL_AUDIODRIVER", "disk"},
+                                {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
+                                {"ASAN_OPTIONS", asanOptions}},
+                               dir_ / "game.log"));
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(game.running()) << "the game ended before its window showed\n" << game.Output();
+            const auto found = X({"xdotool", "search", "--name", "^Cellbound$"});
+            std::istringstream lines(found.output);
+            std::getline(lines, window_);
+            if (window_.empty()) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_FALSE(window_.empty()) << "no game window\n" << game.Output();
+        ASSERT_TRUE(X({"xdotool", "windowmove", window_, "0", "0"}).ok());
+    }
+
+    std::optional<Grab> TakeGrab() {
+        const fs::path file = dir_ / "window.xwd";
+        fs::remove(file);
+        if (!X({"xwd", "-id", window_, "-silent", "-out", file.string()}).ok()) return std::nullopt;
+        return ReadXwd(file);
+    }
+
+    // Grabs until `good` holds for one, within `limit`.
+    template <class Pred>
+    std::optional<Grab> GrabUntil(Pred good, std::chrono::milliseconds limit = 20s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::optional<Grab> g;
+        while (std::chrono::steady_clock::now() < deadline) {
+            g = TakeGrab();
+            if (g && good(*g)) return g;
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::nullopt;
+    }
+
+    // Press on one cell, slide over a few steps to the other, let go; frames pass in between.
+    // `pace` stretches the pauses: on a loaded machine (the sanitizer build above all) a frame can
+    // outlast a pause, and a press and release seen in one frame are a tap, not a drag.
+    void DragCell(Point from, Point to, int pace = 1) {
+        const std::string shortPause = std::to_string(0.1 * pace), longPause = std::to_string(0.2 * pace);
+        std::vector<std::string> a = {"xdotool", "mousemove", "--window", window_, std::to_string(from.x),
+                                      std::to_string(from.y), "sleep", longPause, "mousedown", "1", "sleep", longPause};
+        for (int i = 1; i <= 5; ++i) {
+            const int x = from.x + (to.x - from.x) * i / 5, y = from.y + (to.y - from.y) * i / 5;
+            for (const std::string& s : {std::string("mousemove"), std::string("--window"), window_, std::to_string(x),
+                                         std::to_string(y), std::string("sleep"), shortPause})
+                a.push_back(s);
+        }
+        for (const std::string& s : {std::string("sleep"), longPause, std::string("mouseup"), std::string("1")}) a.push_back(s);
+        const auto r = X(a);
+        ASSERT_TRUE(r.ok()) << r.output;
+    }
+
+    // Drags until the stored board becomes `board`, slower each time the drag was too quick for
+    // the game's frames to see it (the board is then unchanged).
+    bool DragStores(Point from, Point to, const std::string& board) {
+        const std::string before = StoredBoard(dir_ / "data" / "prefs.db");
+        for (int pace : {1, 3, 8}) {
+            DragCell(from, to, pace);
+            if (BoardBecomes(board, 8s)) return true;
+            if (StoredBoard(dir_ / "data" / "prefs.db") != before) return false;
+        }
+        return false;
+    }
+
+    bool BoardBecomes(const std::string& board, std::chrono::milliseconds limit = 15s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (StoredBoard(dir_ / "data" / "prefs.db") == board) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    ChildProcess game;
+    std::map<std::string, std::string> tools_;
+    testing_support::TempDir dir_{"cellbound_window"};
+    fs::path game_;
+    std::string display_, window_;
+    ChildProcess xvfb_;
+};
+
+TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
+    const std::vector<Point> cells = CellPoints(kWidth, kHeight, dir_ / "layout");
+    const std::vector<Point> resized = CellPoints(kResizedWidth, kResizedHeight, dir_ / "layout");
+    ASSERT_EQ(cells.size(), 15u);
+    ASSERT_EQ(resized.size(), 15u);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir_ / "data" / "prefs.db"));
+    engine::PlayerPrefs::SetString(GameParam::kBoardKey, kBoard);
+    engine::PlayerPrefs::SetInt("Tutorial", 6);
+    engine::PlayerPrefs::Close();
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // Cell 13 stays empty throughout: its middle is the colour of an empty cell.
+    auto standing = [](const std::vector<Point>& at, std::vector<int> heroes, std::vector<int> empty) {
+        return [&at, heroes = std::move(heroes), empty = std::move(empty)](const Grab& g) {
+            const Rgb floor = g.at(at[13].x, at[13].y);
+            for (int i : heroes)
+                if (Covered(g, at[i], floor) < kHeroCovers) return false;
+            for (int i : empty)
+                if (Covered(g, at[i], floor) > kEmptyCovers) return false;
+            return true;
+        };
+    };
+    const auto before = GrabUntil([&](const Grab& g) {
+        return g.width == kWidth && g.height == kHeight && standing(cells, {5, 9, 12, 14}, {11})(g);
+    });
+    ASSERT_TRUE(before) << "the window never showed the stored board\n" << game.Output();
+
+    // Melee 12 from cell 14 onto the 12 on cell 12.
+    ASSERT_TRUE(DragStores(cells[14], cells[12], kAfterFirst)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    // The hero on cell 12 is another one now; its merge effect and entrance take a few frames, so
+    // wait for the settled look rather than judge the first grab.
+    auto heroChanged = [&](const Grab& g) {
+        int changed = 0;
+        for (int dy = -30; dy <= 4; ++dy)
+            for (int dx = -10; dx <= 10; ++dx)
+                if (Distance(before->at(cells[12].x + dx, cells[12].y + dy), g.at(cells[12].x + dx, cells[12].y + dy)) > 90)
+                    ++changed;
+        return changed > 20;
+    };
+    const auto merged = GrabUntil([&](const Grab& g) { return standing(cells, {5, 9, 12}, {14})(g) && heroChanged(g); });
+    ASSERT_TRUE(merged) << "the window does not show the merged hero on cell 12";
+
+    // A smaller window: the game lays itself out again and the pointer still finds the cells.
+    ASSERT_TRUE(X({"xdotool", "windowsize", window_, std::to_string(kResizedWidth), std::to_string(kResizedHeight)}).ok());
+    const auto small = GrabUntil([&](const Grab& g) {
+        return g.width == kResizedWidth && g.height == kResizedHeight && standing(resized, {5, 9, 12}, {14})(g);
+    });
+    ASSERT_TRUE(small) << "the resized window does not show the board where the game lays it out";
+    ASSERT_TRUE(DragStores(resized[9], resized[5], kAfterSecond)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    EXPECT_TRUE(GrabUntil(standing(resized, {5, 12}, {9, 14})));
+
+    // Closing the window quits: the save files are written again at quit.
+    const fs::path saveFile = dir_ / "data" / "(Tavo.Audio+Data).qv";
+    ASSERT_TRUE(fs::exists(saveFile)) << "the audio service's save file was not made at start";
+    fs::remove(saveFile);
+    ASSERT_TRUE(testing_support::AskWindowToClose(display_, std::stoul(window_)));
+    const std::optional<int> code = game.Wait(30s);
+    ASSERT_TRUE(code) << "the game did not quit when its window was closed\n" << game.Output();
+    EXPECT_EQ(*code, 0) << game.Output();
+    std::ifstream saved(saveFile);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()),
+              R"({"enableMusic":true,"enableSound":true})");
+    EXPECT_EQ(StoredBoard(dir_ / "data" / "prefs.db"), kAfterSecond);
+
+    // The merges' sounds went out through the audio device.
+    std::ifstream raw(dir_ / "audio.raw", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    float peak = 0;
+    for (std::size_t i = 0; i + sizeof(float) <= bytes.size(); i += sizeof(float)) {
+        float s = 0;
+        std::memcpy(&s, bytes.data() + i, sizeof s);
+        if (std::isfinite(s)) peak = std::max(peak, std::fabs(s));
+    }
+    EXPECT_GT(peak, 0.02f) << "the window played no sound";
+    EXPECT_EQ(game.Output().find("not initialised"), std::string::npos) << game.Output();
+}
+
+}  // namespace
