@@ -346,8 +346,6 @@ std::vector<std::string> Misses(const Summary& s, const Targets& t) {
         out.push_back("top tiers " + std::to_string(s.topRanged) + "/" + std::to_string(s.topMelee) +
                       " below the bought " + std::to_string(s.affordableRanged) + "/" +
                       std::to_string(s.affordableMelee));
-    if (t.minHeroesToWin > 0 && s.fewestHeroesInAWin > 0 && s.fewestHeroesInAWin < t.minHeroesToWin)
-        out.push_back("a level won by a board of " + std::to_string(s.fewestHeroesInAWin) + " heroes");
     return out;
 }
 

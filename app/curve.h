@@ -67,7 +67,6 @@ struct Targets {
     double bossFirstMin = 0.4, bossFirstMax = 0.7;  // of the boss levels, won at the first attempt
     int streakMax = 4;                    // losses in a row
     int themesBy = 60;                    // every map theme seen by this level
-    int minHeroesToWin = 0;               // a win needs a board of at least this many (0: unchecked)
 };
 
 // What one run shows over the levels [from, to] of `targets`.

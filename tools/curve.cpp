@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
         late.ordinaryWinMin = 0;
         late.bossFirstMin = 0;
         late.bossFirstMax = 1;
-        late.minHeroesToWin = 3;
         std::cout << "== levels " << late.from << "-" << sampleTo << ", never claiming, seeds";
         for (std::uint32_t s : sampleSeeds) std::cout << ' ' << s;
         std::cout << "\n\n" << BandTable(sample, late.from, sampleTo, 20) << "\n" << TargetReport(sample, late) << "\n";

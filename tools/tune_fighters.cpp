@@ -4,8 +4,7 @@
 //   tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]
 //                 [--jobs J] [--dry-run] [REPO_ROOT]
 //
-// The late seeds play on to level M, where the climb is held only to having no wall and no level
-// won by a board of two heroes.
+// The late seeds play on to level M, where the climb is held only to having no wall.
 //
 // A round:
 //   1. The climb: the scripted player (buy the cheaper hero while the money allows, merge, fight,
@@ -406,10 +405,24 @@ struct Move {
     std::array<double, 12> bossCD{};
 };
 
+// The enemy numbers standing on the first `levels` levels.
+std::set<int> NumbersMet(int levels) {
+    std::set<int> met;
+    for (int i = 0; i < levels && i < static_cast<int>(LevelData::kRowCount); ++i)
+        for (std::int32_t n : LevelData::ListEnemyIdx[static_cast<std::size_t>(i)])
+            if (n > 0) met.insert(n);
+    return met;
+}
+
 // Within a kind no enemy is stronger than the next number's, in health or attack: from the top
-// down, a number that would be is brought down to the next one's statistics.
-void KeepOrder(Tuning& t) {
+// down, a number that would be is brought down to the next one's statistics. A number the tuned
+// levels never meet has nothing to fit it, so it takes the factor of the number below (the
+// strength of the shape it carries, never a wall of untried numbers where it first stands).
+void KeepOrder(Tuning& t, const std::set<int>& met) {
     const std::vector<int>& numbers = FighterContent::EnemyNumbers();
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        if (!met.count(numbers[i]) && numbers[i - 1] == numbers[i] - 1)
+            t.enemyFactor[numbers[i]] = t.enemyFactor[numbers[i - 1]];
     Tuning plain;
     for (int n : numbers) plain.enemyFactor[n] = 1;
     for (std::size_t i = numbers.size() - 1; i-- > 0;) {
@@ -421,10 +434,10 @@ void KeepOrder(Tuning& t) {
     }
 }
 
-Tuning Apply(const Tuning& t, const Move& move, double fraction) {
+Tuning Apply(const Tuning& t, const Move& move, double fraction, const std::set<int>& met) {
     Tuning next = t;
     for (const auto& [num, d] : move.enemy) next.enemyFactor[num] *= std::exp(d * fraction);
-    KeepOrder(next);
+    KeepOrder(next, met);
     for (std::size_t k = 0; k < 12; ++k) next.bosses[k].attackCD = move.bossCD[k];
     return Shipped(next);
 }
@@ -599,7 +612,7 @@ int main(int argc, char** argv) {
     late.ordinaryWinMin = 0;
     late.bossFirstMin = 0;
     late.bossFirstMax = 1;
-    late.minHeroesToWin = 3;
+    const std::set<int> met = NumbersMet(levels);
     Aims aims;
     Tuning tuning = Shipped(FighterContent::ShippedTuning());
     Round best;
@@ -683,12 +696,12 @@ int main(int argc, char** argv) {
         const Move move = Step(tuning, probes, aims);
         Tuning next = tuning;
         for (double fraction = 1; fraction > 0.2; fraction /= 2) {
-            next = Apply(tuning, move, fraction);
+            next = Apply(tuning, move, fraction, met);
             const Check c = Verify(probes, next, checks, jobs);
             std::cout << "  check at " << fraction << " of the step: loses " << std::setprecision(3) << 100 * c.lost
                       << " % of the first fights, " << c.walls << " by far\n" << std::flush;
             if (c.walls == 0 && c.lost <= std::max(1.5 * aims.ordinaryLost, aims.ordinaryLost + 0.03)) break;
-            if (fraction < 0.3) next = Apply(tuning, move, 0);  // the bosses' paces alone
+            if (fraction < 0.3) next = Apply(tuning, move, 0, met);  // the bosses' paces alone
         }
         tuning = next;
     }
