@@ -49,14 +49,20 @@ TEST_F(CurveRun, ASeedPlaysTheSameGameEveryTimeAndAnotherSeedAnotherGame) {
     EXPECT_NE(runs[0].attempts, runs[2].attempts);
 }
 
+// The whole curve's targets, but with four bosses in the prefix a share of 40-70 % cannot be
+// asked of each seed: one to three of the four are beaten at the first attempt.
 TEST_F(CurveRun, TheFirstTwentyLevelsMeetTheTargets) {
-    const std::vector<app::curve::Run> runs = Play({Spec(1, 20)}, 1);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].code, 0) << runs[0].error;
+    const std::vector<app::curve::Run> runs = Play({Spec(1, 20), Spec(2, 20)}, 1);
+    ASSERT_EQ(runs.size(), 2u);
     Targets t;
     t.to = 20;
-    const Summary s = Summarize(runs[0], t);
-    EXPECT_TRUE(Misses(s, t).empty()) << TargetReport(runs, t) << LevelTable(runs[0], 1, 20);
+    t.bossFirstMin = 0.25;
+    t.bossFirstMax = 0.75;
+    for (const app::curve::Run& r : runs) {
+        EXPECT_EQ(r.code, 0) << r.error;
+        const Summary s = Summarize(r, t);
+        EXPECT_TRUE(Misses(s, t).empty()) << TargetReport(runs, t) << LevelTable(r, 1, 20);
+    }
 }
 
 }  // namespace
