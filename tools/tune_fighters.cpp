@@ -286,6 +286,18 @@ StartState LevelStart(const app::LevelRecord& before, const app::LevelRecord& a,
     return s;
 }
 
+// The probe's fight once, from its start, on the templates of grid step `k`.
+RunSpec ProbeRun(const Probe& p, Grid& grid, int k) {
+    RunSpec s;
+    s.seed = p.seed;
+    s.fromState = true;
+    s.start = p.start;
+    s.untilLevel = p.fight.level;
+    s.maxAttempts = 1;
+    s.contentDir = grid.Dir(k);
+    return s;
+}
+
 // Plays the probes again until each knows its headroom to one grid step.
 void Search(std::vector<Probe>& probes, Grid& grid, int jobs) {
     for (Probe& p : probes)
@@ -298,15 +310,8 @@ void Search(std::vector<Probe>& probes, Grid& grid, int jobs) {
         std::vector<RunSpec> specs;
         for (Probe& p : probes) {
             if (p.done) continue;
-            RunSpec s;
-            s.seed = p.seed;
-            s.fromState = true;
-            s.start = p.start;
-            s.untilLevel = p.fight.level;
-            s.maxAttempts = 1;
-            s.contentDir = grid.Dir(p.next);
             open.push_back(&p);
-            specs.push_back(s);
+            specs.push_back(ProbeRun(p, grid, p.next));
         }
         if (open.empty()) return;
         const std::vector<Run> runs = Play(specs, jobs);
@@ -500,20 +505,10 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
     grid.Reset(t);
     std::vector<const Probe*> fights;
     std::vector<RunSpec> specs;
-    auto spec = [&](const Probe& p, int k) {
-        RunSpec s;
-        s.seed = p.seed;
-        s.fromState = true;
-        s.start = p.start;
-        s.untilLevel = p.fight.level;
-        s.maxAttempts = 1;
-        s.contentDir = grid.Dir(k);
-        return s;
-    };
     for (const Probe& p : probes) {
         if (IsBoss(p.fight.level)) continue;
         fights.push_back(&p);
-        specs.push_back(spec(p, 0));
+        specs.push_back(ProbeRun(p, grid, 0));
     }
     const std::vector<Run> first = Play(specs, jobs);
     std::vector<RunSpec> again;
@@ -524,7 +519,7 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
             ++played;
             lost += !won;
         }
-        if (!won) again.push_back(spec(*fights[i], -2));
+        if (!won) again.push_back(ProbeRun(*fights[i], grid, -2));
     }
     Check c;
     c.lost = played ? double(lost) / played : 0;
