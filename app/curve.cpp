@@ -246,6 +246,42 @@ StartState StateAtFight(const LevelRecord& r) {
     return s;
 }
 
+void ProbeTwoHeroBoards(std::vector<Run>& runs, int from, int to, int jobs) {
+    std::vector<RunSpec> specs;
+    std::vector<std::pair<std::size_t, int>> where;  // run, level
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        int last = 0;
+        for (const LevelRecord& r : runs[i].attempts) {
+            if (r.level == last) continue;  // the first attempt only
+            last = r.level;
+            if (r.level < from || r.level > to || IsBoss(r.level)) continue;
+            std::vector<std::size_t> cells;
+            for (std::size_t c = 0; c < r.heroes.size(); ++c)
+                if (r.heroes[c] > 0) cells.push_back(c);
+            if (cells.size() <= 2) continue;
+            const auto tier = [](int id) { return id <= 11 ? id : id - 11; };
+            std::stable_sort(cells.begin(), cells.end(), [&](std::size_t a, std::size_t b) {
+                return tier(r.heroes[a]) > tier(r.heroes[b]);
+            });
+            RunSpec s = runs[i].spec;
+            s.fromState = true;
+            s.start = StateAtFight(r);
+            s.start.money = 0;
+            s.start.board.assign(r.heroes.size(), 0);
+            for (std::size_t k = 0; k < 2; ++k) s.start.board[cells[k]] = r.heroes[cells[k]];
+            s.untilLevel = r.level;
+            s.maxAttempts = 1;
+            specs.push_back(s);
+            where.emplace_back(i, r.level);
+        }
+    }
+    for (Run& run : runs) run.twoHeroWins.clear();
+    const std::vector<Run> probes = Play(specs, jobs);
+    for (std::size_t k = 0; k < probes.size(); ++k)
+        if (!probes[k].attempts.empty() && probes[k].attempts.front().won)
+            runs[where[k].first].twoHeroWins.push_back(where[k].second);
+}
+
 std::vector<Level> Levels(const Run& run) {
     std::vector<Level> out;
     for (const LevelRecord& r : run.attempts) {
@@ -321,6 +357,8 @@ Summary Summarize(const Run& run, const Targets& t) {
         if (r.won && (s.fewestHeroesInAWin == 0 || heroes < s.fewestHeroesInAWin)) s.fewestHeroesInAWin = heroes;
     }
     s.themesSeen = static_cast<int>(themes.size());
+    for (int level : run.twoHeroWins)
+        if (level >= t.from && level <= t.to) s.twoHeroWins.push_back(level);
     return s;
 }
 
@@ -342,6 +380,12 @@ std::vector<std::string> Misses(const Summary& s, const Targets& t) {
     const int themesWanted = t.from <= 1 && t.to >= t.themesBy ? 12 : 0;
     if (s.themesSeen < themesWanted)
         out.push_back(std::to_string(s.themesSeen) + " map themes seen by level " + std::to_string(t.themesBy));
+    if (t.twoHeroesLose && !s.twoHeroWins.empty()) {
+        std::string levels;
+        for (std::size_t i = 0; i < s.twoHeroWins.size() && i < 5; ++i) levels += (i ? ", " : "") + std::to_string(s.twoHeroWins[i]);
+        out.push_back(std::to_string(s.twoHeroWins.size()) + " levels won by a board of two heroes (" + levels +
+                      (s.twoHeroWins.size() > 5 ? ", ..." : "") + ")");
+    }
     if (s.topRanged < s.affordableRanged || s.topMelee < s.affordableMelee)
         out.push_back("top tiers " + std::to_string(s.topRanged) + "/" + std::to_string(s.topMelee) +
                       " below the bought " + std::to_string(s.affordableRanged) + "/" +

@@ -39,6 +39,7 @@ struct Run {
     std::vector<LevelRecord> attempts;
     int code = 0;       // the scripted player's exit code (or the child's)
     std::string error;  // why it stopped early
+    std::vector<int> twoHeroWins;  // levels a board of two of its heroes still won (ProbeTwoHeroBoards)
 };
 
 // Plays every spec, each from its own new data folder that is removed afterwards; with jobs > 1
@@ -46,6 +47,12 @@ struct Run {
 // after another in this process. The game's own output is dropped. Results in the order of
 // `specs`.
 std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs);
+
+// Each run's ordinary levels in [from, to] fought again from the start of their first fight with
+// only the board's two strongest heroes and no money; the levels that board still wins go into
+// the run's `twoHeroWins`. A board of two heroes or fewer is the player's whole army merged (this
+// player never sells), so its levels are left out.
+void ProbeTwoHeroBoards(std::vector<Run>& runs, int from, int to, int jobs);
 
 // One level of a run: every attempt at it.
 struct Level {
@@ -67,6 +74,7 @@ struct Targets {
     double bossFirstMin = 0.4, bossFirstMax = 0.7;  // of the boss levels, won at the first attempt
     int streakMax = 4;                    // losses in a row
     int themesBy = 60;                    // every map theme seen by this level
+    bool twoHeroesLose = false;           // no level won by a board of two heroes (probed runs)
 };
 
 // What one run shows over the levels [from, to] of `targets`.
@@ -81,6 +89,7 @@ struct Summary {
     int topRanged = 0, topMelee = 0;               // highest tier on the board, 1 to 11
     int affordableRanged = 0, affordableMelee = 0; // the tier the heroes bought of each kind add up to
     int fewestHeroesInAWin = 0;
+    std::vector<int> twoHeroWins;  // levels of the range
     double ordinaryWinRate() const { return ordinaryAttempts ? double(ordinaryWins) / ordinaryAttempts : 1; }
     double bossFirstRate() const { return bossLevels ? double(bossFirstWins) / bossLevels : 0; }
 };

@@ -129,14 +129,17 @@ int main(int argc, char** argv) {
                   << " always claiming (" << attempts[0] / attempts[1] << "x as many without the ads)\n\n";
 
     if (sampleTo > 0) {
-        const std::vector<Run> sample(all.begin() + static_cast<std::ptrdiff_t>(sampleStart), all.end());
+        std::vector<Run> sample(all.begin() + static_cast<std::ptrdiff_t>(sampleStart), all.end());
         Targets late;
         late.from = levels + 1;
         late.to = sampleTo;
-        // Past the first hundred only the climb itself is held to: no wall, no cheap win.
+        // Past the first hundred the climb is held to no wall and no cheap win: no ordinary level
+        // that a board of two of its heroes wins.
         late.ordinaryWinMin = 0;
         late.bossFirstMin = 0;
         late.bossFirstMax = 1;
+        late.twoHeroesLose = true;
+        ProbeTwoHeroBoards(sample, late.from, late.to, jobs);
         std::cout << "== levels " << late.from << "-" << sampleTo << ", never claiming, seeds";
         for (std::uint32_t s : sampleSeeds) std::cout << ' ' << s;
         std::cout << "\n\n" << BandTable(sample, late.from, sampleTo, 20) << "\n" << TargetReport(sample, late) << "\n";

@@ -4,7 +4,8 @@
 //   tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]
 //                 [--jobs J] [--dry-run] [REPO_ROOT]
 //
-// The late seeds play on to level M, where the climb is held only to having no wall.
+// The late seeds play on to level M, where the climb is held only to having no wall and no
+// ordinary level that a board of two of its heroes wins.
 //
 // A round:
 //   1. The climb: the scripted player (buy the cheaper hero while the money allows, merge, fight,
@@ -607,7 +608,8 @@ int main(int argc, char** argv) {
     late.ordinaryWinMin = 0;
     late.bossFirstMin = 0;
     late.bossFirstMax = 1;
-    const std::set<int> met = NumbersMet(levels);
+    late.twoHeroesLose = true;
+    const std::set<int> met = NumbersMet(std::max(levels, lateLevels));
     Aims aims;
     Tuning tuning = Shipped(FighterContent::ShippedTuning());
     Round best;
@@ -627,6 +629,7 @@ int main(int argc, char** argv) {
         Round r;
         r.tuning = tuning;
         r.runs = Play(specs, jobs);
+        if (lateLevels > 0) ProbeTwoHeroBoards(r.runs, late.from, late.to, jobs);
         Assess(r, targets, late);
         Print(r, round, aims);
         if (!haveBest || r.Score() < best.Score()) {

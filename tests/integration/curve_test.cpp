@@ -3,7 +3,10 @@
 // targets the whole curve is tuned to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/curve.h"
 #include "engine/core/world.h"
@@ -63,6 +66,43 @@ TEST_F(CurveRun, TheFirstTwentyLevelsMeetTheTargets) {
         const Summary s = Summarize(r, t);
         EXPECT_TRUE(Misses(s, t).empty()) << TargetReport(runs, t) << LevelTable(r, 1, 20);
     }
+}
+
+// The cheap-win probe keeps the board's two strongest heroes: with heroes 8 and 19 beside three
+// hero 1s, level 16 is still won; only ordinary levels of boards over two heroes are probed.
+TEST_F(CurveRun, TheTwoHeroProbeFightsWithTheTwoStrongestHeroes) {
+    auto record = [](int level, std::vector<int> heroes) {
+        app::LevelRecord r;
+        r.level = level;
+        r.won = true;
+        r.meleeBought = 20;
+        r.rangedBought = 20;
+        heroes.resize(15, 0);
+        r.heroes = heroes;
+        return r;
+    };
+    std::vector<app::curve::Run> runs(1);
+    runs[0].spec = Spec(1, 40);
+    runs[0].attempts = {record(16, {1, 1, 8, 19, 1}),   // the two strongest win
+                        record(17, {12, 1, 0, 0, 0}),   // two heroes: the whole army, left out
+                        record(20, {8, 19, 1, 1, 1}),   // a boss level, left out
+                        record(41, {1, 1, 1, 12, 12})};  // past the range
+    ProbeTwoHeroBoards(runs, 10, 40, 1);
+    EXPECT_EQ(runs[0].twoHeroWins, std::vector<int>{16});
+
+    runs[0].attempts = {record(16, {1, 12, 1, 12, 1})};  // two first-tier heroes cannot
+    ProbeTwoHeroBoards(runs, 10, 40, 1);
+    EXPECT_TRUE(runs[0].twoHeroWins.empty());
+
+    Targets t;
+    t.from = 10;
+    t.to = 40;
+    t.twoHeroesLose = true;
+    runs[0].twoHeroWins = {16, 31};
+    const auto misses = Misses(Summarize(runs[0], t), t);
+    EXPECT_NE(std::find_if(misses.begin(), misses.end(),
+                           [](const std::string& m) { return m.find("2 levels won by a board of two heroes") == 0; }),
+              misses.end());
 }
 
 }  // namespace
