@@ -25,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int TierOf(int id) { return id <= 11 ? id : id - 11; }
+
 int MaxAttempts(const RunSpec& s) { return s.maxAttempts > 0 ? s.maxAttempts : 4 * s.untilLevel + 50; }
 
 // A new empty folder under the system's temporary folder.
@@ -259,9 +261,8 @@ void ProbeTwoHeroBoards(std::vector<Run>& runs, int from, int to, int jobs) {
             for (std::size_t c = 0; c < r.heroes.size(); ++c)
                 if (r.heroes[c] > 0) cells.push_back(c);
             if (cells.size() <= 2) continue;
-            const auto tier = [](int id) { return id <= 11 ? id : id - 11; };
             std::stable_sort(cells.begin(), cells.end(), [&](std::size_t a, std::size_t b) {
-                return tier(r.heroes[a]) > tier(r.heroes[b]);
+                return TierOf(r.heroes[a]) > TierOf(r.heroes[b]);
             });
             RunSpec s = runs[i].spec;
             s.fromState = true;
@@ -302,8 +303,6 @@ std::vector<Level> Levels(const Run& run) {
 }
 
 namespace {
-
-int TierOf(int id) { return id <= 11 ? id : id - 11; }
 
 // The highest tier that `units` tier-1 heroes make when every pair is merged, up to the board's
 // last merge (tier 10 of either kind).
