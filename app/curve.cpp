@@ -276,7 +276,11 @@ void ProbeTwoHeroBoards(std::vector<Run>& runs, int from, int to, int jobs) {
             where.emplace_back(i, r.level);
         }
     }
-    for (Run& run : runs) run.twoHeroWins.clear();
+    for (Run& run : runs) {
+        run.twoHeroProbed.clear();
+        run.twoHeroWins.clear();
+    }
+    for (const auto& [run, level] : where) runs[run].twoHeroProbed.push_back(level);
     const std::vector<Run> probes = Play(specs, jobs);
     for (std::size_t k = 0; k < probes.size(); ++k)
         if (!probes[k].attempts.empty() && probes[k].attempts.front().won)
@@ -356,9 +360,20 @@ Summary Summarize(const Run& run, const Targets& t) {
         if (r.won && (s.fewestHeroesInAWin == 0 || heroes < s.fewestHeroesInAWin)) s.fewestHeroesInAWin = heroes;
     }
     s.themesSeen = static_cast<int>(themes.size());
-    for (int level : run.twoHeroWins)
-        if (level >= t.from && level <= t.to) s.twoHeroWins.push_back(level);
+    const auto inRange = [&](int level) { return level >= t.from && level <= t.to; };
+    s.twoHeroProbed = static_cast<int>(std::count_if(run.twoHeroProbed.begin(), run.twoHeroProbed.end(), inRange));
+    s.twoHeroWins = static_cast<int>(std::count_if(run.twoHeroWins.begin(), run.twoHeroWins.end(), inRange));
     return s;
+}
+
+Targets LateTargets(int from, int to) {
+    Targets t;
+    t.from = from;
+    t.to = to;
+    t.ordinaryWinMin = 0;
+    t.bossFirstMin = 0;
+    t.bossFirstMax = 1;
+    return t;
 }
 
 std::vector<std::string> Misses(const Summary& s, const Targets& t) {
@@ -379,12 +394,6 @@ std::vector<std::string> Misses(const Summary& s, const Targets& t) {
     const int themesWanted = t.from <= 1 && t.to >= t.themesBy ? 12 : 0;
     if (s.themesSeen < themesWanted)
         out.push_back(std::to_string(s.themesSeen) + " map themes seen by level " + std::to_string(t.themesBy));
-    if (t.twoHeroesLose && !s.twoHeroWins.empty()) {
-        std::string levels;
-        for (std::size_t i = 0; i < s.twoHeroWins.size() && i < 5; ++i) levels += (i ? ", " : "") + std::to_string(s.twoHeroWins[i]);
-        out.push_back(std::to_string(s.twoHeroWins.size()) + " levels won by a board of two heroes (" + levels +
-                      (s.twoHeroWins.size() > 5 ? ", ..." : "") + ")");
-    }
     if (s.topRanged < s.affordableRanged || s.topMelee < s.affordableMelee)
         out.push_back("top tiers " + std::to_string(s.topRanged) + "/" + std::to_string(s.topMelee) +
                       " below the bought " + std::to_string(s.affordableRanged) + "/" +
@@ -485,6 +494,8 @@ std::string TargetReport(const std::vector<Run>& runs, const Targets& t) {
            << s.bossFirstWins << "/" << s.bossLevels << ", longest losing run " << s.longestStreak
            << ", top tiers " << s.topRanged << "/" << s.topMelee << ", fewest heroes in a win "
            << s.fewestHeroesInAWin;
+        if (s.twoHeroProbed > 0)
+            os << ", its two strongest heroes alone won " << s.twoHeroWins << " of " << s.twoHeroProbed << " ordinary levels";
         if (!run.error.empty()) os << "; stopped: " << run.error;
         os << (misses.empty() ? "; targets met" : "; MISSED:");
         for (const auto& m : misses) os << " [" << m << "]";

@@ -39,7 +39,8 @@ struct Run {
     std::vector<LevelRecord> attempts;
     int code = 0;       // the scripted player's exit code (or the child's)
     std::string error;  // why it stopped early
-    std::vector<int> twoHeroWins;  // levels a board of two of its heroes still won (ProbeTwoHeroBoards)
+    // Filled by ProbeTwoHeroBoards: the levels fought again with two heroes, and those they won.
+    std::vector<int> twoHeroProbed, twoHeroWins;
 };
 
 // Plays every spec, each from its own new data folder that is removed afterwards; with jobs > 1
@@ -51,7 +52,9 @@ std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs);
 // Each run's ordinary levels in [from, to] fought again from the start of their first fight with
 // only the board's two strongest heroes and no money; the levels that board still wins go into
 // the run's `twoHeroWins`. A board of two heroes or fewer is the player's whole army merged (this
-// player never sells), so its levels are left out.
+// player never sells), so its levels are left out. A figure for the report, not a target: the
+// tuned first hundred levels are mostly won that way too, as a board's two highest tiers carry
+// most of its strength.
 void ProbeTwoHeroBoards(std::vector<Run>& runs, int from, int to, int jobs);
 
 // One level of a run: every attempt at it.
@@ -74,8 +77,10 @@ struct Targets {
     double bossFirstMin = 0.4, bossFirstMax = 0.7;  // of the boss levels, won at the first attempt
     int streakMax = 4;                    // losses in a row
     int themesBy = 60;                    // every map theme seen by this level
-    bool twoHeroesLose = false;           // no level won by a board of two heroes (probed runs)
 };
+
+// Past the first hundred levels the climb is held to having no wall.
+Targets LateTargets(int from, int to);
 
 // What one run shows over the levels [from, to] of `targets`.
 struct Summary {
@@ -89,7 +94,7 @@ struct Summary {
     int topRanged = 0, topMelee = 0;               // highest tier on the board, 1 to 11
     int affordableRanged = 0, affordableMelee = 0; // the tier the heroes bought of each kind add up to
     int fewestHeroesInAWin = 0;
-    std::vector<int> twoHeroWins;  // levels of the range
+    int twoHeroProbed = 0, twoHeroWins = 0;  // levels of the range (ProbeTwoHeroBoards)
     double ordinaryWinRate() const { return ordinaryAttempts ? double(ordinaryWins) / ordinaryAttempts : 1; }
     double bossFirstRate() const { return bossLevels ? double(bossFirstWins) / bossLevels : 0; }
 };

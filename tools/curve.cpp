@@ -11,7 +11,8 @@
 //   --ads            never claim the wheel's reward (default), always claim it through an ad, or both
 //   --jobs J         runs at once, each in its own process (default 4)
 //   --per-level      the per-level lines of every run (default: of the first run only)
-//   --sample-to M    also play the sample seeds on to level M and report levels N+1 to M
+//   --sample-to M    also play the sample seeds on to level M and report levels N+1 to M, with
+//                    how many of their ordinary levels the board's two strongest heroes win alone
 //   --check          exit 1 unless every run of the never-claiming player meets every target
 #include <cstdlib>
 #include <iostream>
@@ -130,15 +131,7 @@ int main(int argc, char** argv) {
 
     if (sampleTo > 0) {
         std::vector<Run> sample(all.begin() + static_cast<std::ptrdiff_t>(sampleStart), all.end());
-        Targets late;
-        late.from = levels + 1;
-        late.to = sampleTo;
-        // Past the first hundred the climb is held to no wall and no cheap win: no ordinary level
-        // that a board of two of its heroes wins.
-        late.ordinaryWinMin = 0;
-        late.bossFirstMin = 0;
-        late.bossFirstMax = 1;
-        late.twoHeroesLose = true;
+        const Targets late = LateTargets(levels + 1, sampleTo);
         ProbeTwoHeroBoards(sample, late.from, late.to, jobs);
         std::cout << "== levels " << late.from << "-" << sampleTo << ", never claiming, seeds";
         for (std::uint32_t s : sampleSeeds) std::cout << ' ' << s;

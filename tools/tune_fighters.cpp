@@ -4,8 +4,7 @@
 //   tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]
 //                 [--jobs J] [--dry-run] [REPO_ROOT]
 //
-// The late seeds play on to level M, where the climb is held only to having no wall and no
-// ordinary level that a board of two of its heroes wins.
+// The late seeds play on to level M, where the climb is held only to having no wall.
 //
 // A round:
 //   1. The climb: the scripted player (buy the cheaper hero while the money allows, merge, fight,
@@ -211,7 +210,7 @@ struct Round {
     double Score() const { return failing * 1000.0 + misses * 10.0 + std::fabs(bossFirst - 0.55); }
 };
 
-// Past the targets' range, runs that go on are held to `late` there (no wall, no cheap win).
+// Past the targets' range, runs that go on are held to `late` there (no wall).
 void Assess(Round& r, const Targets& targets, const Targets& late) {
     int ordinaryAttempts = 0, ordinaryWins = 0, bossLevels = 0, bossWins = 0;
     for (const Run& run : r.runs) {
@@ -601,14 +600,9 @@ int main(int argc, char** argv) {
     if (lateLevels > 0 && lateLevels <= levels) return Usage();
     for (std::uint32_t s : lateSeeds)
         if (std::find(seeds.begin(), seeds.end(), s) == seeds.end()) seeds.push_back(s);
-    Targets targets, late;
+    Targets targets;
     targets.to = levels;
-    late.from = levels + 1;
-    late.to = lateLevels;
-    late.ordinaryWinMin = 0;
-    late.bossFirstMin = 0;
-    late.bossFirstMax = 1;
-    late.twoHeroesLose = true;
+    const Targets late = LateTargets(levels + 1, lateLevels);
     const std::set<int> met = NumbersMet(std::max(levels, lateLevels));
     Aims aims;
     Tuning tuning = Shipped(FighterContent::ShippedTuning());
@@ -629,7 +623,6 @@ int main(int argc, char** argv) {
         Round r;
         r.tuning = tuning;
         r.runs = Play(specs, jobs);
-        if (lateLevels > 0) ProbeTwoHeroBoards(r.runs, late.from, late.to, jobs);
         Assess(r, targets, late);
         Print(r, round, aims);
         if (!haveBest || r.Score() < best.Score()) {

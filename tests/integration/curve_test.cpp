@@ -3,9 +3,7 @@
 // targets the whole curve is tuned to.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
-#include <string>
 #include <vector>
 
 #include "app/curve.h"
@@ -88,6 +86,7 @@ TEST_F(CurveRun, TheTwoHeroProbeFightsWithTheTwoStrongestHeroes) {
                         record(20, {8, 19, 1, 1, 1}),   // a boss level, left out
                         record(41, {1, 1, 1, 12, 12})};  // past the range
     ProbeTwoHeroBoards(runs, 10, 40, 1);
+    EXPECT_EQ(runs[0].twoHeroProbed, std::vector<int>{16});
     EXPECT_EQ(runs[0].twoHeroWins, std::vector<int>{16});
 
     runs[0].attempts = {record(16, {1, 12, 1, 12, 1})};  // two first-tier heroes cannot
@@ -97,12 +96,9 @@ TEST_F(CurveRun, TheTwoHeroProbeFightsWithTheTwoStrongestHeroes) {
     Targets t;
     t.from = 10;
     t.to = 40;
-    t.twoHeroesLose = true;
-    runs[0].twoHeroWins = {16, 31};
-    const auto misses = Misses(Summarize(runs[0], t), t);
-    EXPECT_NE(std::find_if(misses.begin(), misses.end(),
-                           [](const std::string& m) { return m.find("2 levels won by a board of two heroes") == 0; }),
-              misses.end());
+    const Summary s = Summarize(runs[0], t);
+    EXPECT_EQ(s.twoHeroProbed, 1);
+    EXPECT_EQ(s.twoHeroWins, 0);
 }
 
 }  // namespace
