@@ -46,7 +46,7 @@ int HeroesOnBoard(const MergeController& board) {
 class Player {
 public:
     Player(const AutoplayOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), gallery_(options.gallery) {}
+        : options_(options), out_(out), err_(err) {}
 
     int Play() {
         for (int n = 0; n < options_.levels; ++n) {
@@ -120,7 +120,7 @@ private:
 
     // Lets the gallery picture what has just appeared before the player acts on it.
     void Settle() {
-        if (gallery_) gallery_->Settle();
+        if (options_.gallery) options_.gallery->Settle();
     }
 
     void DragCells(int from, int to) {
@@ -208,8 +208,8 @@ private:
                 StepFrames();
                 continue;
             }
-            if (gallery_) gallery_->TourPreparation();
-            if (!gallery_ || !gallery_->FightAtOnce()) {
+            if (options_.gallery) options_.gallery->TourPreparation();
+            if (!options_.gallery || !options_.gallery->FightAtOnce()) {
                 if (Buy(*prep)) continue;
                 int a = -1, b = -1;
                 if (FindMerge(a, b)) {
@@ -293,8 +293,8 @@ private:
         };
         if (!WaitFor(pick, "the summary's next button")) return false;
         Settle();
-        if (gallery_ && button == sumup->btnNext.get()) {
-            if (gallery_->TourSummary(*sumup)) return true;
+        if (options_.gallery && button == sumup->btnNext.get()) {
+            if (options_.gallery->TourSummary(*sumup)) return true;
             if (!WaitFor(pick, "the summary's next button")) return false;
         }
         Tap(button);
@@ -304,7 +304,6 @@ private:
     const AutoplayOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
-    Gallery* gallery_;
     engine::Ref<UIController> ui_;
     engine::Ref<MergeController> board_;
     std::int64_t levelStart_ = 0;
