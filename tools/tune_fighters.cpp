@@ -270,12 +270,9 @@ void Advance(Probe& p) {
 // Level `a` from its start (the board and prices `before`'s fight left) with the money of `extra`
 // more of the purchases the scripted player would make next.
 StartState LevelStart(const app::LevelRecord& before, const app::LevelRecord& a, int extra) {
-    StartState s;
+    StartState s = StateAtFight(before);
     s.level = a.level;
     s.money = a.moneyBefore;
-    s.meleeBought = before.meleeBought;
-    s.rangedBought = before.rangedBought;
-    s.board = before.heroes;
     GameParam::Melee = a.meleeBought;
     GameParam::Ranger = a.rangedBought;
     for (int i = 0; i < extra; ++i) {
