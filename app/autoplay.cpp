@@ -64,7 +64,7 @@ public:
             record.fightSeconds = engine::Time::timeAsDouble() - fightStart;
             record.won = GameParam::gameState == WIN;
             HealthLeft(record);
-            if (!LeaveSummary(record)) return 1;
+            if (!LeaveSummary()) return 1;
             // The line is written once the next level is ready: the money and the board are final.
             if (!WaitFor([&] { return Preparing(); }, "the next level")) return 1;
             record.moneyAfter = GameParam::Money;
@@ -256,7 +256,7 @@ private:
     // Under AdPolicy::ClaimWheel, taps the claim button of a summary with a reward and waits for
     // the granted claim to lead on; true when it did. When no ad could be shown, the no-videos
     // popup is closed with its own button and the summary stays up.
-    bool Claim(const engine::Ref<SumupCanvasController>& sumup, LevelRecord& record) {
+    bool Claim(const engine::Ref<SumupCanvasController>& sumup) {
         if (options_.ads != AdPolicy::ClaimWheel) return false;
         GameObject* rewardView = sumup->rewardObject.get();
         if (!Shown(rewardView)) return false;
@@ -265,22 +265,19 @@ private:
         const engine::Ref<GameObject> noVideos = PopupController::Instance()->noVideosPopup;
         auto noAd = [&] { return noVideos && noVideos->activeSelf(); };
         if (!WaitFor([&] { return noAd() || !Shown(sumup->gameObject()); }, "the claimed reward")) return false;
-        if (!noAd()) {
-            record.claimed = true;
-            return true;
-        }
+        if (!noAd()) return true;
         if (engine::Transform* ok = noVideos->transform()->Find("Panel/BtnOk")) Tap(ok->gameObject());
         return false;
     }
 
     // Waits for the summary's way on (the next button, or continue when there was no reward) and
     // taps it, or claims the reward as the policy says.
-    bool LeaveSummary(LevelRecord& record) {
+    bool LeaveSummary() {
         if (!ui_) return Fail("the gameplay scene went away during the fight");
         const engine::Ref<SumupCanvasController> sumup = ui_->sumupCanvas;
         if (!sumup) return Fail("the level has no summary screen");
         if (!WaitFor([&] { return sumup && Shown(sumup->gameObject()); }, "the summary")) return false;
-        if (Claim(sumup, record)) return true;
+        if (Claim(sumup)) return true;
         GameObject* button = nullptr;
         auto pick = [&] {
             if (!sumup || !Shown(sumup->gameObject())) return false;
@@ -317,10 +314,9 @@ int Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& er
     return player.Play();
 }
 
-int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery) {
+int Autoplay(int levels, std::ostream& out, std::ostream& err) {
     AutoplayOptions options;
     options.levels = levels;
-    options.gallery = gallery;
     return Autoplay(options, out, err);
 }
 

@@ -28,7 +28,6 @@ struct LevelRecord {
     int meleeBought = 0, rangedBought = 0;  // the purchase counters then (they set the prices)
     double heroHealthLeft = 0;      // the heroes' health at the end over their full health, 0 to 1
     double enemyHealthLeft = 0;     // the same for the enemies
-    bool claimed = false;           // the wheel's reward was paid through an ad
     double fightSeconds = 0;        // game time from the fight button to the fight's end
 
     bool operator==(const LevelRecord&) const = default;
@@ -52,6 +51,6 @@ struct AutoplayOptions {
 // when all were played, 1 (with the reason on `err`) when a level did not end in time or the
 // player found nothing to do.
 int Autoplay(const AutoplayOptions& options, std::ostream& out, std::ostream& err);
-int Autoplay(int levels, std::ostream& out, std::ostream& err, Gallery* gallery = nullptr);
+int Autoplay(int levels, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -41,7 +42,7 @@ fs::path FreshFolder() {
 std::string Encode(const LevelRecord& r) {
     std::ostringstream os;
     os << std::setprecision(17) << "R " << r.level << ' ' << r.won << ' ' << r.moneyBefore << ' ' << r.moneyAfter
-       << ' ' << r.claimed << ' ' << r.heroHealthLeft << ' ' << r.enemyHealthLeft << ' ' << r.fightSeconds << ' '
+       << ' ' << r.heroHealthLeft << ' ' << r.enemyHealthLeft << ' ' << r.fightSeconds << ' '
        << r.moneyAtFight << ' ' << r.meleeBought << ' ' << r.rangedBought << ' ' << r.heroes.size();
     for (int id : r.heroes) os << ' ' << id;
     os << '\n';
@@ -52,7 +53,7 @@ bool Decode(const std::string& line, LevelRecord& r) {
     std::istringstream in(line);
     std::string tag;
     std::size_t n = 0;
-    in >> tag >> r.level >> r.won >> r.moneyBefore >> r.moneyAfter >> r.claimed >> r.heroHealthLeft >>
+    in >> tag >> r.level >> r.won >> r.moneyBefore >> r.moneyAfter >> r.heroHealthLeft >>
         r.enemyHealthLeft >> r.fightSeconds >> r.moneyAtFight >> r.meleeBought >> r.rangedBought >> n;
     if (!in || tag != "R" || n > 15) return false;
     r.heroes.assign(n, 0);
@@ -83,11 +84,14 @@ int PlayHere(const RunSpec& spec, const std::function<void(const LevelRecord&)>&
         return 1;
     }
     if (spec.fromState) Store(dir, spec.start);
+    // The run loads its own content, and what was set before comes back after it.
+    const char* env = std::getenv("CELLBOUND_CONTENT_DIR");
+    const std::optional<std::string> content = env ? std::optional<std::string>(env) : std::nullopt;
+    if (!spec.contentDir.empty()) ::setenv("CELLBOUND_CONTENT_DIR", spec.contentDir.c_str(), 1);
     AppOptions options;
     options.dataDir = dir;
     options.mode = RunMode::Autoplay;
     options.seed = spec.seed;
-    options.claimAds = spec.ads == AdPolicy::ClaimWheel;
     int code = 1;
     std::ostringstream out, err;
     {
@@ -108,6 +112,8 @@ int PlayHere(const RunSpec& spec, const std::function<void(const LevelRecord&)>&
         }
         app.Stop();
     }
+    if (content) ::setenv("CELLBOUND_CONTENT_DIR", content->c_str(), 1);
+    else ::unsetenv("CELLBOUND_CONTENT_DIR");
     error = err.str();
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -143,7 +149,6 @@ bool Spawn(const RunSpec& spec, std::size_t index, Child& child) {
     }
     if (pid == 0) {
         ::close(fds[0]);
-        if (!spec.contentDir.empty()) ::setenv("CELLBOUND_CONTENT_DIR", spec.contentDir.c_str(), 1);
         // The game's own output is of no use here.
         if (FILE* null = std::fopen("/dev/null", "w")) {
             ::dup2(fileno(null), 1);
@@ -187,14 +192,8 @@ std::vector<Run> Play(const std::vector<RunSpec>& specs, int jobs) {
     for (std::size_t i = 0; i < specs.size(); ++i) runs[i].spec = specs[i];
     if (jobs <= 1) {
         engine::Log::SetStderrEnabled(false);
-        const char* env = std::getenv("CELLBOUND_CONTENT_DIR");
-        const std::string content = env ? env : "";
-        for (Run& run : runs) {
-            if (!run.spec.contentDir.empty()) ::setenv("CELLBOUND_CONTENT_DIR", run.spec.contentDir.c_str(), 1);
+        for (Run& run : runs)
             run.code = PlayHere(run.spec, [&run](const LevelRecord& r) { run.attempts.push_back(r); }, run.error);
-            if (env) ::setenv("CELLBOUND_CONTENT_DIR", content.c_str(), 1);
-            else ::unsetenv("CELLBOUND_CONTENT_DIR");
-        }
         engine::Log::SetStderrEnabled(true);
         return runs;
     }
@@ -331,7 +330,7 @@ Summary Summarize(const Run& run, const Targets& t) {
             ++s.levels;
             s.lastWon = std::max(s.lastWon, l.level);
         }
-        if (l.level <= t.themesBy) themes.insert(((l.level - 1) / 5) % 12);
+        if (l.level <= t.themesBy) themes.insert(ThemeOf(l.level));
         if (IsBoss(l.level)) {
             ++s.bossLevels;
             s.bossFirstWins += l.firstWon;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "gameplay/game_param.h"
 
 namespace app::curve {
 
@@ -69,7 +70,9 @@ struct Level {
 };
 std::vector<Level> Levels(const Run& run);
 
-inline bool IsBoss(int level) { return level % 5 == 0; }  // as shown, from 1
+// Levels as shown, from 1.
+inline bool IsBoss(int level) { return GameParam::IsBossLevel(level - 1); }
+inline int ThemeOf(int level) { return GameParam::Theme(level - 1); }
 
 struct Targets {
     int from = 1, to = 100;

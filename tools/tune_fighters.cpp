@@ -72,8 +72,6 @@ constexpr double kEdgeWeight = 20, kWallWeight = 400, kWallDeficit = 0.2, kMaxSt
 constexpr double kBossLostShare = 0.55;
 constexpr double kSmooth = 0.1;
 
-int BossTheme(int shownLevel) { return ((shownLevel - 1) / 5) % 12; }
-
 // Seconds between two hits of an enemy: ranged ones wait out their channel.
 double Period(const FighterContent::EnemyStat& s) {
     return s.ranged ? s.attackCD * std::ceil(kChannel / s.attackCD + 1e-6) : s.attackCD;
@@ -456,7 +454,7 @@ Move Step(const Tuning& t, const std::vector<Probe>& probes, const Aims& aims) {
     for (const Probe& p : probes) {
         const double h = Headroom(p, t);
         if (IsBoss(p.fight.level)) {
-            if (p.played) boss[BossTheme(p.fight.level)].push_back(h);
+            if (p.played) boss[ThemeOf(p.fight.level)].push_back(h);
             continue;
         }
         auto [it, fresh] = byGroup.try_emplace(p.group, Point{std::vector<double>(n, 0), h});
@@ -635,7 +633,7 @@ int main(int argc, char** argv) {
             int streak = 0;
             for (const Run& run : r.runs)
                 for (const Level& l : Levels(run))
-                    if (IsBoss(l.level) && BossTheme(l.level) == k) streak = std::max(streak, l.attempts - (l.won ? 1 : 0));
+                    if (IsBoss(l.level) && ThemeOf(l.level) == k) streak = std::max(streak, l.attempts - (l.won ? 1 : 0));
             double& reach = aims.bossReach[static_cast<std::size_t>(k)];
             if (streak >= 4) reach = std::max(0.0, reach - 0.2);
             else if (streak <= 2) reach = std::min(1.0, reach + 0.1);
