@@ -20,6 +20,8 @@
 #include "app/game_app.h"
 #include "engine/log/log.h"
 #include "engine/store/prefs.h"
+#include "flow/money.h"
+#include "flow/tutorial_canvas.h"
 
 namespace app::curve {
 namespace {
@@ -65,13 +67,14 @@ bool Decode(const std::string& line, LevelRecord& r) {
 void Store(const fs::path& dir, const StartState& s) {
     engine::PlayerPrefs::Open(dir / "prefs.db");
     engine::PlayerPrefs::SetInt("Level", s.level - 1);
-    engine::PlayerPrefs::SetString("Money", std::to_string(s.money));
+    engine::PlayerPrefs::SetString(MoneyController::kMoneyKey, std::to_string(s.money));
     engine::PlayerPrefs::SetInt("Melee", s.meleeBought);
     engine::PlayerPrefs::SetInt("Ranger", s.rangedBought);
     std::string board;
-    for (std::size_t i = 0; i < 15; ++i) board += (i ? "," : "") + std::to_string(i < s.board.size() ? s.board[i] : 0);
-    engine::PlayerPrefs::SetString("List Char Index", board);
-    engine::PlayerPrefs::SetInt("Tutorial", 6);
+    for (std::size_t i = 0; i < GameParam::kCells; ++i)
+        board += (i ? "," : "") + std::to_string(i < s.board.size() ? s.board[i] : 0);
+    engine::PlayerPrefs::SetString(GameParam::kBoardKey, board);
+    engine::PlayerPrefs::SetInt(TutorialCanvas::kStepKey, TutorialCanvas::kDone);
     engine::PlayerPrefs::Close();
 }
 

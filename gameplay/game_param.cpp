@@ -40,12 +40,13 @@ float PowF(float base, float exponent) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
-std::int64_t Price(std::int32_t count) {
+}  // namespace
+
+std::int64_t GameParam::Price(std::int32_t count) {
     float p = PowF(1.11f, static_cast<float>(count));
     p = p * 2.5f;
     return engine::Mathf::RoundToInt64(p);
 }
-}  // namespace
 
 void GameParam::ResetToStartValues() {
     Level = 0;

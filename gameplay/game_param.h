@@ -37,6 +37,8 @@ public:
     // Prices and the reward saturate at the largest 64-bit value.
     static std::int64_t GetCostMelee();
     static std::int64_t GetCostRanger();
+    // The price of a kind's next hero after `count` of them were bought.
+    static std::int64_t Price(std::int32_t count);
     static std::int64_t GetReward();
     static engine::Color GetBrickColorByLevel(int level);
     static std::string GetHpById(int id);

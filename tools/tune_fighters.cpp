@@ -51,6 +51,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,19 @@ double Period(const FighterContent::EnemyStat& s) {
     return s.ranged ? s.attackCD * std::ceil(kChannel / s.attackCD + 1e-6) : s.attackCD;
 }
 
+// The enemy numbers on a level's board cells, 0 for an empty cell; past the table its last row.
+std::span<const std::int32_t> EnemyRow(int shownLevel) {
+    const auto& row = LevelData::ListEnemyIdx[static_cast<std::size_t>(
+        std::clamp(shownLevel - 1, 0, static_cast<int>(LevelData::kRowCount) - 1))];
+    return row.first(std::min(row.size(), static_cast<std::size_t>(GameParam::kCells)));
+}
+
 // The strength of level L's enemies: their summed health times their summed damage per second.
 double LogStrength(int shownLevel, const Tuning& t) {
-    const auto& row = LevelData::ListEnemyIdx[static_cast<std::size_t>(std::min(shownLevel - 1, 300))];
     double hp = 0, dps = 0;
-    for (std::size_t c = 0; c < 15 && c < row.size(); ++c) {
-        if (row[c] == 0) continue;
-        const auto s = FighterContent::EnemyStatistics(row[c], t);
+    for (const std::int32_t n : EnemyRow(shownLevel)) {
+        if (n == 0) continue;
+        const auto s = FighterContent::EnemyStatistics(n, t);
         hp += s.hp;
         dps += s.atk / Period(s);
     }
@@ -93,12 +100,10 @@ double LogStrength(int shownLevel, const Tuning& t) {
 // d log(strength of level L's enemies) / d log m(n) for the enemies standing there, taken
 // through the template rule (rounding and floors included) by a small step.
 std::map<int, double> Sensitivity(int shownLevel, const Tuning& t) {
-    const auto& row = LevelData::ListEnemyIdx[static_cast<std::size_t>(std::min(shownLevel - 1, 300))];
     // Wide enough to see past the rounding of small statistics.
     constexpr double kStep = 0.15;
     std::map<int, double> out;
-    for (std::size_t c = 0; c < 15 && c < row.size(); ++c) {
-        const int n = row[c];
+    for (const std::int32_t n : EnemyRow(shownLevel)) {
         if (n == 0 || out.count(n)) continue;
         Tuning up = t, down = t;
         up.enemyFactor[n] *= std::exp(kStep);
@@ -271,12 +276,11 @@ StartState LevelStart(const app::LevelRecord& before, const app::LevelRecord& a,
     StartState s = StateAtFight(before);
     s.level = a.level;
     s.money = a.moneyBefore;
-    GameParam::Melee = a.meleeBought;
-    GameParam::Ranger = a.rangedBought;
+    int meleeBought = a.meleeBought, rangedBought = a.rangedBought;
     for (int i = 0; i < extra; ++i) {
-        const std::int64_t melee = GameParam::GetCostMelee(), ranger = GameParam::GetCostRanger();
+        const std::int64_t melee = GameParam::Price(meleeBought), ranger = GameParam::Price(rangedBought);
         s.money += std::min(melee, ranger);
-        (ranger <= melee ? GameParam::Ranger : GameParam::Melee) += 1;
+        ++(ranger <= melee ? rangedBought : meleeBought);
     }
     return s;
 }
@@ -408,8 +412,8 @@ struct Move {
 // The enemy numbers standing on the first `levels` levels.
 std::set<int> NumbersMet(int levels) {
     std::set<int> met;
-    for (int i = 0; i < levels && i < static_cast<int>(LevelData::kRowCount); ++i)
-        for (std::int32_t n : LevelData::ListEnemyIdx[static_cast<std::size_t>(i)])
+    for (int level = 1; level <= levels && level <= static_cast<int>(LevelData::kRowCount); ++level)
+        for (const std::int32_t n : EnemyRow(level))
             if (n > 0) met.insert(n);
     return met;
 }
@@ -583,6 +587,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (lateLevels > 0 && lateLevels <= levels) return Usage();
     std::string pattern = (fs::temp_directory_path() / "cellbound_tune_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::cerr << "tune_fighters: cannot make a scratch folder\n";
@@ -592,7 +597,6 @@ int main(int argc, char** argv) {
     Grid grid(scratch / "search", root / "content" / "resources");
     Grid checks(scratch / "check", root / "content" / "resources");
 
-    if (lateLevels > 0 && lateLevels <= levels) return Usage();
     for (std::uint32_t s : lateSeeds)
         if (std::find(seeds.begin(), seeds.end(), s) == seeds.end()) seeds.push_back(s);
     Targets targets;
