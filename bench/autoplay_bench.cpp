@@ -3,24 +3,21 @@
 // per wall-clock second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
 #include "engine/core/time.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 void BM_Autoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("cellbound_bench_autoplay_" + std::to_string(getpid()));
     double gameSeconds = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);
+        const testing_support::TempDir dir("cellbound_bench_autoplay");  // a fresh data folder each time
         AppOptions options;
         options.mode = RunMode::Autoplay;
         options.dataDir = dir;
@@ -41,7 +38,6 @@ void BM_Autoplay(benchmark::State& state) {
             break;
         }
     }
-    std::filesystem::remove_all(dir);
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
 }

@@ -29,15 +29,7 @@ constexpr Goal kGoals[] = {
     {"BM_PrefsSetInt", "a preference set (median)", nullptr, false, 0.03, "ms"},
 };
 
-double ToMilliseconds(double t, benchmark::TimeUnit unit) {
-    switch (unit) {
-        case benchmark::kNanosecond: return t / 1e6;
-        case benchmark::kMicrosecond: return t / 1e3;
-        case benchmark::kMillisecond: return t;
-        case benchmark::kSecond: return t * 1e3;
-    }
-    return t;
-}
+double ToMilliseconds(double t, benchmark::TimeUnit unit) { return t * 1e3 / benchmark::GetTimeUnitMultiplier(unit); }
 
 // Prints as the console reporter does and keeps each run's figures for the goal table.
 class GoalReporter : public benchmark::ConsoleReporter {

@@ -1,29 +1,20 @@
 // The preference store: a set as the game makes it (a commit at the end of every frame), and a
 // purchase frame (money, board and counter) with its commit. Goal: a set at most 0.03 ms median.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/store/prefs.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::PlayerPrefs;
 
 struct TempStore {
-    fs::path dir;
-    TempStore() {
-        dir = fs::temp_directory_path() / ("cellbound_prefs_bench_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        PlayerPrefs::Open(dir / "prefs.db");
-    }
-    ~TempStore() {
-        PlayerPrefs::Close();
-        fs::remove_all(dir);
-    }
+    testing_support::TempDir dir{"cellbound_prefs_bench"};
+    TempStore() { PlayerPrefs::Open(dir / "prefs.db"); }
+    ~TempStore() { PlayerPrefs::Close(); }
 };
 
 void EndFrame() { PlayerPrefs::Commit(); }

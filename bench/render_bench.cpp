@@ -87,7 +87,7 @@ BENCHMARK(BM_DrawGameScreen)->Unit(benchmark::kMillisecond);
 
 // From GameApp::Start (stores opened, boot scene loaded) to its first frame drawn off-screen.
 void BM_StartToFirstFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "cellbound_bench_start";
+    const testing_support::TempDir dir("cellbound_bench_start");
     AppOptions options;
     options.dataDir = dir;
     auto r = app::SdlRenderer::CreateOffscreen(kW, kH);
@@ -103,7 +103,6 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         app.Stop();
         state.ResumeTiming();
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
