@@ -30,16 +30,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <iomanip>
 #include <map>
-#include <numeric>
-#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/board.h"
 #include "gameplay/game_param.h"
 
 namespace FighterContent {
@@ -97,31 +94,24 @@ Stat HeroStat(int id) {
 }
 
 
+Stat EnemyStatOf(int n, const Tuning& tuning) {
+    const Stat h = HeroStat(n);
+    const auto it = tuning.enemyFactor.find(n);
+    const double m = it == tuning.enemyFactor.end() ? 1.0 : it->second;
+    // A floor, so the weakest goblin still shows a fight.
+    return {std::max(4, static_cast<int>(std::lround(h.hp * m))), std::max(2, static_cast<int>(std::lround(h.atk * m)))};
+}
+
 std::map<int, Stat> EnemyStats(const Tuning& tuning) {
     std::map<int, Stat> out;
-    for (int n : EnemyNumbers()) {
-        const Stat h = HeroStat(n);
-        const auto it = tuning.enemyFactor.find(n);
-        const double m = it == tuning.enemyFactor.end() ? 1.0 : it->second;
-        // A floor, so the weakest goblin still shows a fight.
-        out[n] = {std::max(4, static_cast<int>(std::lround(h.hp * m))), std::max(2, static_cast<int>(std::lround(h.atk * m)))};
-    }
+    for (int n : EnemyNumbers()) out[n] = EnemyStatOf(n, tuning);
     return out;
 }
 
 // Health and attack the board gives a boss of this id at this level.
 Stat BossStatAt(int id, int level) {
-    int hp = (267 * level + 267) / 5;
-    int atk = (40 * level + 40) / 5;
-    static const std::map<int, std::pair<float, float>> mult = {
-        {1, {2.25f, 0}}, {2, {1.4f, 10}}, {3, {1.5f, 7.5f}}, {4, {1.7f, 7.5f}},  {5, {1.5f, 11}},  {6, {2, 18}},
-        {7, {2, 15}},    {8, {2, 10}},    {9, {2.25f, 10}},  {10, {1.25f, 17}}, {11, {0.25f, 100}}};
-    if (auto it = mult.find(id); it != mult.end()) {
-        const int t = static_cast<int>(static_cast<float>(atk) * it->second.first);
-        atk = t;
-        if (id != 1) hp = static_cast<int>(static_cast<float>(t) * it->second.second);
-    }
-    return {hp, atk};
+    const MergeController::Stats s = MergeController::BossStats(level, id);
+    return {s.MaxHp, s.atk};
 }
 
 // ---------------------------------------------------------------- JSON helpers
@@ -780,13 +770,8 @@ const std::vector<int>& EnemyNumbers() {
 }
 
 EnemyStat EnemyStatistics(int n, const Tuning& tuning) {
-    const Stat s = EnemyStats(tuning).at(n);
+    const Stat s = EnemyStatOf(n, tuning);
     return {s.hp, s.atk, kEnemyAttackCD, IsRanged(n)};
-}
-
-std::pair<int, int> BossStatistics(int id, int level) {
-    const Stat s = BossStatAt(id, level);
-    return {s.hp, s.atk};
 }
 
 int BossId(int k) { return ShippedTuning().bosses.at(static_cast<std::size_t>(k)).id; }

@@ -42,8 +42,6 @@ struct EnemyStat {
     bool ranged = false;
 };
 EnemyStat EnemyStatistics(int n, const Tuning& tuning);
-// The health and attack the board gives a boss of multiplier id `id` at level index `level`.
-std::pair<int, int> BossStatistics(int id, int level);
 
 // Every file the generator owns, in a fixed order; the same every run. Without a tuning, the
 // shipped one.
