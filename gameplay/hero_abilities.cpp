@@ -96,15 +96,14 @@ void VaskelBullet::Hit(BulletController* bullet) {
 }
 
 Coroutine VaskelBullet::Landing(Ref<BulletController> bullet) {
-    Ref<BotController> hero = bullet ? bullet->caster : Ref<BotController>();
-    if (hero) savedScale = hero->transform()->localScale();
-    landingHero_ = hero;
+    landingHero_ = bullet ? bullet->caster : Ref<BotController>();
+    if (landingHero_) savedScale = landingHero_->transform()->localScale();
     landingPoint_ = transform()->position();
     co_await WaitForSeconds{kBeforeShrink};
-    if (hero) shrink_ = DOScale(hero->transform(), 0.0f, kShrink);
+    if (landingHero_) shrink_ = DOScale(landingHero_->transform(), 0.0f, kShrink);
     co_await WaitForSeconds{kShrink};
-    if (const GameObject* fx = castFx.get(); fx && hero)
-        Instantiate(fx, hero->transform()->position(), fx->transform()->rotation());
+    if (const GameObject* fx = castFx.get(); fx && landingHero_)
+        Instantiate(fx, landingHero_->transform()->position(), fx->transform()->rotation());
     co_await WaitForSeconds{kAway};
     BringBack();
     if (const GameObject* tpl = bulletHit.get()) {
