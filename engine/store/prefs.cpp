@@ -576,8 +576,10 @@ Attempt TryOpenFile(const fs::path& file) {
         }
         a.notes.push_back("the table 'prefs' was declared otherwise than the store's own; rebuilt it, keeping every entry");
     }
-    if (!LoadValues(c.db, a.values, a.reason)) return fail(SQLITE_ERROR);
     if (!Prepare(c, code, a.reason)) return fail(code);
+    // The read-only look has read every entry already, and nothing has written since.
+    if (readable) a.values = std::move(*readable);
+    else if (!LoadValues(c.db, a.values, a.reason)) return fail(SQLITE_ERROR);
     a.result = OpenResult::Ok;
     return a;
 }
