@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/overloaded.h"
 #include "engine/platform/nrbf.h"
 #include "engine/platform/nrbf_collections.h"
 
@@ -19,10 +20,7 @@ namespace nrbf = engine::nrbf;
 constexpr std::string_view kMessageClass = "UlmNet.CSMessage";
 constexpr std::string_view kGameLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
+using engine::Overloaded;
 
 nrbf::TypeInfo TypeOf(const MessageFieldValue& value) {
     return std::visit(Overloaded{

@@ -219,10 +219,9 @@ OrderedJson WriteValue(T& v, RefScope* scope) {
         }
         return out;
     } else if constexpr (IsStringMap<T>::value) {
-        // A map's keys are unique, so each goes straight to the end: the object's own insert
-        // searches every key before it, which makes a large map quadratic to write.
+        // A map's keys are unique, so each goes straight to the end.
         OrderedJson out = OrderedJson::object();
-        auto& entries = static_cast<OrderedJson::object_t::Container&>(out.get_ref<OrderedJson::object_t&>());
+        auto& entries = ObjectEntries(out);
         entries.reserve(v.size());
         for (auto& [k, e] : v) entries.emplace_back(k, WriteValue(e, scope));
         return out;

@@ -85,7 +85,7 @@ private:
     // large object quadratic to build.
     Json* Slot(std::string&& k) {
         Container& c = open_.back();
-        auto& entries = static_cast<Json::object_t::Container&>(c.value->get_ref<Json::object_t&>());
+        auto& entries = ObjectEntries(*c.value);
         if (c.keys.empty()) {
             if (entries.size() < kIndexFrom) {
                 for (auto& e : entries)

@@ -22,6 +22,12 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 using OrderedJson = Json;
 
+// An object's entries as the list they are kept in, to append keys known to be new without the
+// object's own insert, which searches every key first (quadratic for a large object).
+inline Json::object_t::Container& ObjectEntries(Json& object) {
+    return static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+}
+
 // Deeper than any record, message or template of the game, and far below what the recursive
 // operations can take on a worker thread's stack.
 inline constexpr int kMaxJsonDepth = 64;

@@ -1,5 +1,6 @@
 #include "engine/platform/nrbf.h"
 
+#include "engine/core/overloaded.h"
 #include "engine/platform/utf8_check.h"
 
 #include <cstddef>
@@ -17,23 +18,21 @@ constexpr int32_t kMinorVersion = 0;
 constexpr uint32_t kMaxStringLength = 0x7FFFFFFF;
 
 enum Record : uint8_t {
+    kSerializedStreamHeader = 0,
     kClassWithId = 1,
     kSystemClassWithMembersAndTypes = 4,
     kClassWithMembersAndTypes = 5,
+    kBinaryObjectString = 6,
     kBinaryArray = 7,
     kMemberReference = 9,
     kObjectNull = 10,
+    kMessageEnd = 11,
     kBinaryLibrary = 12,
     kObjectNullMultiple256 = 13,
     kObjectNullMultiple = 14,
     kArraySingleObject = 16,
 };
 constexpr uint8_t kSingleArray = 0;  // BinaryArrayTypeEnumeration: one dimension from 0
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
 
 // ---- writing ----
 

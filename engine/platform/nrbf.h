@@ -29,10 +29,6 @@
 // type byte per member, then each one's additional information. Integers are little-endian.
 namespace engine::nrbf {
 
-inline constexpr uint8_t kSerializedStreamHeader = 0;
-inline constexpr uint8_t kBinaryObjectString = 6;
-inline constexpr uint8_t kMessageEnd = 11;
-
 // Throws std::invalid_argument when text is not valid UTF-8 and std::length_error when it is
 // longer than a LengthPrefixedString can hold (2^31 - 1 bytes), so every stream written here
 // reads back.

@@ -19,12 +19,13 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
     return std::exp2(logW + (logH - logW) * m);
 }
 
+float CanvasScaler::ScreenScale() const { return enabled() ? ScaleFor(Screen::width(), Screen::height()) : 1.0f; }
+
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
     if (!root) return 1;
-    auto* scaler = root->GetComponent<CanvasScaler>();
-    if (!scaler || !scaler->enabled()) return 1;
-    return scaler->ScaleFor(Screen::width(), Screen::height());
+    const auto* scaler = root->GetComponent<CanvasScaler>();
+    return scaler ? scaler->ScreenScale() : 1.0f;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -55,6 +55,8 @@ public:
 
     // Pixels per unit for a screen of this size.
     float ScaleFor(int screenWidth, int screenHeight) const;
+    // The scale for the current screen; 1 while the scaler is disabled.
+    float ScreenScale() const;
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
 

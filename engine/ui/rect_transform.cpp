@@ -151,7 +151,7 @@ void RectTransform::SyncSelf(bool canvasAbove) const {
 void RectTransform::PlaceOnScreen() const {
     auto* self = const_cast<RectTransform*>(this);
     const CanvasScaler* scaler = parts_.scaler;
-    const float s = scaler && scaler->enabled() ? scaler->ScaleFor(Screen::width(), Screen::height()) : 1.0f;
+    const float s = scaler ? scaler->ScreenScale() : 1.0f;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     self->setLocalPosition({w * 0.5f, h * 0.5f, 0});
     self->setLocalRotation(Quaternion::identity());

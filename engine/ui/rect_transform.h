@@ -137,7 +137,6 @@ public:
     }
 
 private:
-    friend class Canvas;
     Rect LocalRect(const Rect& parentRect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     // The parent when it is a rect transform. Instance ids are never reused, so an unchanged id
