@@ -117,10 +117,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
-    Detach();
+    if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    gameObject()->RefreshActiveInHierarchy();
+    gameObject()->RefreshActiveInHierarchy();  // once, for the new place
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
