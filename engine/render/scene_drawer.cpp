@@ -273,8 +273,7 @@ struct Scratch {
         Color color;
         bool onTarget;
     };
-    std::vector<Shown> shown;
-    std::vector<Vector2> shownPoints;
+    std::vector<Shown> shown;  // their points are in `points` already
 
     void Clear() {
         items.clear();
@@ -324,7 +323,7 @@ public:
         }
 
         s_.shown.clear();
-        s_.shownPoints.clear();
+        const std::size_t meshFirst = s_.points.size();
         float farDepth = -1e30f;
         for (int f = 0; f < shape.faceCount(); ++f) {
             const std::span<const int> corner = shape.face(f);
@@ -391,15 +390,15 @@ public:
             if (p_.Visible(Projector::DepthOf(vc))) {
                 const Vector2 screenCentre = p_.ToScreen(vc);
                 float radius = 1;
-                for (const Vector2& q : s_.shownPoints) radius = std::max(radius, (q - screenCentre).magnitude());
+                for (std::size_t q = meshFirst, end = s_.points.size(); q < end; ++q)
+                    radius = std::max(radius, (s_.points[q] - screenCentre).magnitude());
                 const float width = Mathf::Clamp(outline->OutlineWidth, 0.0f, 10.0f);
                 const float k = 1 + width / radius;
                 for (const Scratch::Shown& shown : s_.shown) {
                     const int first = static_cast<int>(s_.points.size());
                     for (int i = 0; i < shown.count; ++i)
-                        s_.points.push_back(screenCentre + (s_.shownPoints[static_cast<std::size_t>(shown.first + i)] -
-                                                            screenCentre) *
-                                                               k);
+                        s_.points.push_back(screenCentre +
+                                            (s_.points[static_cast<std::size_t>(shown.first + i)] - screenCentre) * k);
                     if (!OnTarget(first)) {
                         offTarget(farDepth + 1e-3f);
                         continue;
@@ -420,10 +419,8 @@ public:
             }
             Item it = next(shown.depth);
             it.color = shown.color;
-            it.first = static_cast<int>(s_.points.size());
+            it.first = shown.first;
             it.count = shown.count;
-            s_.points.insert(s_.points.end(), s_.shownPoints.begin() + shown.first,
-                             s_.shownPoints.begin() + shown.first + shown.count);
             s_.items.push_back(std::move(it));
             ++stats_.faces;
         }
@@ -683,15 +680,15 @@ private:
         depth /= static_cast<float>(view.size());
         const std::vector<Vector3>& kept = p_.ClipNear(view, s_.clipped);
         if (kept.size() < 3 || depth > p_.farPlane) return;
-        const int first = static_cast<int>(s_.shownPoints.size());
+        const int first = static_cast<int>(s_.points.size());
         if (corners && &kept == &view) {
-            for (const int i : *corners) s_.shownPoints.push_back(Screen(i));
+            for (const int i : *corners) s_.points.push_back(Screen(i));
         } else {
-            for (const Vector3& q : kept) s_.shownPoints.push_back(p_.ToScreen(q));
+            for (const Vector3& q : kept) s_.points.push_back(p_.ToScreen(q));
         }
         farDepth = std::max(farDepth, depth);
         const int count = static_cast<int>(kept.size());
-        s_.shown.push_back({first, count, depth, color, OnTarget(s_.shownPoints, first, count)});
+        s_.shown.push_back({first, count, depth, color, OnTarget(s_.points, first, count)});
     }
 
     // False when the points lie wholly beyond one side of the target: nothing of them could be
