@@ -62,7 +62,6 @@ Gallery::Gallery(GameApp& game, std::filesystem::path dir, int width, int height
     std::filesystem::create_directories(dir_, ec);
     if (ec) throw std::runtime_error("cannot make the folder " + dir_.string() + ": " + ec.message());
     renderer_ = SdlRenderer::CreateOffscreen(width, height);
-    fightFrame_ = SdlRenderer::CreateOffscreen(width, height);
     SetFrameObserver([this] { AfterFrame(); });
 }
 
@@ -150,7 +149,8 @@ void Gallery::WatchFight() {
             fightStart_ = Frame();
             fightLevel_ = GameParam::Level + 1;
             bossFight_ = GameParam::IsBossLevel(GameParam::Level);
-            fightStartTaken_ = fightFrameDrawn_ = false;
+            fightStartTaken_ = false;
+            fightFrame_.reset();
         }
         const long long into = Frame() - fightStart_;
         if (!fightStartTaken_ && into >= Frames(kFightStart)) {
@@ -158,26 +158,26 @@ void Gallery::WatchFight() {
             fightStartTaken_ = true;
         }
         if (into % kFightFrameEvery == 0) {
-            game_.Draw(*fightFrame_);
-            fightFrameDrawn_ = true;
+            game_.Draw(*renderer_);
+            fightFrame_ = renderer_->ReadPixels();
         }
         return;
     }
     if (!inFight_) return;
     inFight_ = false;
-    if (fightFrameDrawn_) Save(*fightFrame_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
+    if (fightFrame_) Save(*fightFrame_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
 }
 
 void Gallery::Take(const std::string& name, int level) {
     game_.Draw(*renderer_);
-    Save(*renderer_, name, level);
+    Save(renderer_->ReadPixels(), name, level);
 }
 
-void Gallery::Save(const SdlRenderer& r, const std::string& name, int level) {
+void Gallery::Save(const RgbaImage& picture, const std::string& name, int level) {
     char file[160];
     std::snprintf(file, sizeof file, "%03d-level%02d-%s.png", taken_ + 1, level, name.c_str());
     std::string why;
-    if (!r.SavePng((dir_ / file).string(), &why)) {
+    if (!WritePng((dir_ / file).string(), picture, &why)) {
         if (error_.empty()) error_ = "cannot write " + (dir_ / file).string() + ": " + why;
         return;
     }

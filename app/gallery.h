@@ -16,10 +16,12 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/png_image.h"
 #include "engine/core/game_object.h"
 
 class GameApp;
@@ -79,14 +81,14 @@ private:
     std::vector<Seen> Look() const;
     void WatchFight();
     void Take(const std::string& name, int level);
-    void Save(const SdlRenderer& r, const std::string& name, int level);
+    void Save(const RgbaImage& picture, const std::string& name, int level);
     // Steps until `done` or `seconds` of game time have passed; false on the time running out.
     bool StepUntil(const std::function<bool()>& done, double seconds);
 
     GameApp& game_;
     std::filesystem::path dir_;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<SdlRenderer> fightFrame_;  // the fight as last drawn, kept for its end
+    std::optional<RgbaImage> fightFrame_;  // the fight as last drawn, kept for its end
     std::map<std::string, bool> shown_;  // key: covered
     std::vector<Due> due_;
     std::set<std::string> names_;
@@ -98,7 +100,6 @@ private:
     int fightLevel_ = 0;
     bool bossFight_ = false;
     bool fightStartTaken_ = false;
-    bool fightFrameDrawn_ = false;
 
     bool toured_ = false;
     bool claimed_ = false;
