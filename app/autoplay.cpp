@@ -28,8 +28,6 @@ using engine::GameObject;
 constexpr int kLevelFrames = static_cast<int>(kLevelTimeLimit / kScriptFrame + 0.5);
 constexpr double kSettle = 0.3;  // a dropped hero's move, with room to spare
 
-bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
-
 int HeroIdAt(const MergeController& board, int i) {
     GridCellController* c = board.cell(i);
     BotController* b = c ? c->hero() : nullptr;

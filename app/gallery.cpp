@@ -37,8 +37,10 @@ constexpr double kAdWait = 30.0;           // game time a claim may take to lead
 long long Frames(float seconds) { return static_cast<long long>(seconds / kScriptFrame + 0.5); }
 long long Frame() { return engine::Time::frameCount(); }
 
-bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
-bool Shown(const engine::Ref<GameObject>& go) { return Shown(go.get()); }
+bool Shown(const engine::Ref<GameObject>& go) { return app::Shown(go.get()); }
+
+// The scene's popups, when it has them (PopupController::Instance would make one).
+PopupController* Popups() { return engine::FindObjectOfType<PopupController>(); }
 
 GameObject* Child(const GameObject* parent, const char* path) {
     if (!parent) return nullptr;
@@ -51,8 +53,6 @@ const char* TutorialStepName(int step) {
     static const char* const names[] = {"buy-ranged", "move", "fight", "buy-melee", "merge", "fight-again"};
     return step >= 0 && step < 6 ? names[step] : "done";
 }
-
-PopupController* Popups() { return engine::FindObjectOfType<PopupController>(); }
 
 }  // namespace
 

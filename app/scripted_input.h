@@ -19,6 +19,9 @@ void StepFrames(int frames = 1);
 // empty function for none.
 void SetFrameObserver(std::function<void()> observer);
 
+// On screen: there and active in the hierarchy.
+inline bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
 // The middle of a control's screen rect (y up); false when it has no rect transform.
 bool ControlCenter(const engine::GameObject* control, engine::Vector2& out);
 // Where a world point shows through the main camera (the origin when there is no camera).
