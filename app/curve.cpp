@@ -372,7 +372,6 @@ Targets LateTargets(int from, int to) {
     Targets t;
     t.from = from;
     t.to = to;
-    t.ordinaryWinMin = 0;
     t.bossFirstMin = 0;
     t.bossFirstMax = 1;
     return t;

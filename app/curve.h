@@ -82,7 +82,8 @@ struct Targets {
     int themesBy = 60;                    // every map theme seen by this level
 };
 
-// Past the first hundred levels the climb is held to having no wall.
+// Past the first hundred levels the climb is held to having no wall: every level reached, ordinary
+// levels won on at least 80 % of attempts, no more than four losses in a row.
 Targets LateTargets(int from, int to);
 
 // What one run shows over the levels [from, to] of `targets`.

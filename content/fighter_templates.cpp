@@ -20,7 +20,8 @@
 // levels from fresh folders on several seeds, measures each fight, and moves the factors and the
 // bosses' cool-downs until the climb meets its targets (ordinary levels won on at least 80 % of
 // attempts, bosses beaten at the first attempt on 40 to 70 % of their levels, never more than four
-// losses in a row); tools/curve reports the climb.
+// losses in a row). Numbers that first stand past level 100 (9 and 20) are raised on climbs to
+// level 300 while those keep having no wall; tools/curve reports the climb.
 #include "content/template_json.h"
 #include "content/fighter_templates.h"
 #include "content/ability_templates.h"
@@ -835,12 +836,12 @@ File TuningSource(const Tuning& tuning) {
           "        // enemy number -> factor on the hero of that number's health and attack\n        {";
     bool first = true;
     for (const auto& [n, m] : tuning.enemyFactor) {
-        os << (first ? "" : ",") << (n == 12 ? "\n         " : " ") << "{" << n << ", " << std::setprecision(4) << Rounded(m) << "}";
+        os << (first ? "" : n == 12 ? ",\n         " : ", ") << "{" << n << ", " << std::setprecision(4) << Rounded(m) << "}";
         first = false;
     }
     os << "},\n        // boss template k -> {multiplier id, attackCD}\n        {{";
     for (std::size_t k = 0; k < tuning.bosses.size(); ++k)
-        os << (k ? ", " : "") << (k == 6 ? "\n          " : "") << "{" << tuning.bosses[k].id << ", " << std::setprecision(4)
+        os << (k == 0 ? "" : k == 6 ? ",\n          " : ", ") << "{" << tuning.bosses[k].id << ", " << std::setprecision(4)
            << Rounded(tuning.bosses[k].attackCD) << "}";
     os << "}}};\n    return tuning;\n}\n\n}  // namespace FighterContent\n";
     return {"content/fighter_tuning.cpp", os.str()};

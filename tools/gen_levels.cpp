@@ -13,16 +13,21 @@
 // the band means, the per-cell usage ranges, the ranged and melee totals, no two read rows alike.
 // Rules that are never allowed to break (2 to 13 enemies, an enemy number never before its first
 // row and always in it, the symmetric / asymmetric split) are kept by refusing moves that break them.
+// The rows from 100 on are then drawn and climbed again, the earlier rows held as they are: there
+// the numbers' weights fade with age, so late layouts gather the newest numbers, and each layout
+// keeps within one enemy of its band's mean (see kFadeFrom).
 // The random generator is our own (splitmix64), so the same seed gives the same table everywhere.
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +75,11 @@ const std::map<int, int> kFirstRow = {
 
 constexpr int kMinEnemies = 2;
 constexpr int kMaxEnemies = 13;
+// Rows from kFadeFrom on draw their numbers with weights that fade with age (see PickOfKind) and
+// hold within kLateSpread enemies of their band's mean.
+constexpr int kFadeFrom = 100;
+constexpr double kFadeRows = 50, kRampRows = 20;
+constexpr int kLateSpread = 1;
 constexpr int kSymmetricRows = 143;
 constexpr std::array<int, 5> kBandMeanTenths = {69, 88, 95, 92, 97};  // rows 0-59, 60-119, ...
 constexpr int kFrontMin = 14, kFrontMax = 83;                         // cells 0 to 4
@@ -150,6 +160,7 @@ public:
     std::array<std::vector<int>, kRows> allowed;  // enemy numbers usable in each row
     std::array<std::vector<int>, kRows> required;
     std::array<BandRange, 5> bandRange{};
+    int fadeFrom = kRows;  // rows from here draw their numbers with fading weights
     Stats stats;
     std::map<Row, int> seen;
 
@@ -203,6 +214,9 @@ public:
         const Row& row = rows[r];
         int n = Count(row);
         if (n < kMinEnemies || n > kMaxEnemies) return false;
+        // Late layouts keep near their band's mean: there a purchase adds little to the heroes, so
+        // the money of a loss cannot carry the player past a much stronger row than its neighbours.
+        if (r >= fadeFrom && std::abs(10 * n - kBandMeanTenths[std::min(r / 60, 4)]) > 10 * kLateSpread) return false;
         if (IsSymmetric(row) != symmetric[r]) return false;
         for (int v : required[r])
             if (std::find(row.begin(), row.end(), v) == row.end()) return false;
@@ -210,17 +224,30 @@ public:
     }
 };
 
-// Newer numbers come up more often, so later levels look harder.
-int PickOfKind(SplitMix64& rng, const std::vector<int>& allowed, bool ranged) {
+// Newer numbers come up more often, so later levels look harder. By default a number weighs its
+// place in the order of first appearance. With `fade` (the rows from kFadeFrom, where the heroes
+// keep growing while no number is new past row 200) a number's weight fades with its age instead,
+// e^(-age / kFadeRows), after a ramp of kRampRows from its first row: late layouts gather the
+// newest, strongest numbers and move on to the next as they come.
+int PickOfKind(SplitMix64& rng, const std::vector<int>& allowed, int r, bool fade, bool ranged) {
     std::vector<int> pool;
     for (int v : allowed)
         if (IsRanged(v) == ranged) pool.push_back(v);
     if (pool.empty()) return 0;
-    // allowed is in order of first appearance; weight i + 1.
-    int total = static_cast<int>(pool.size() * (pool.size() + 1) / 2);
-    int x = rng.Below(total);
+    // allowed is in order of first appearance.
+    std::vector<int> weight(pool.size());
     for (std::size_t i = 0; i < pool.size(); ++i) {
-        x -= static_cast<int>(i + 1);
+        if (!fade) {
+            weight[i] = static_cast<int>(i + 1);
+            continue;
+        }
+        const double age = r - kFirstRow.at(pool[i]);
+        const double w = std::min(1.0, (age + 1) / kRampRows) * std::exp(-age / kFadeRows);
+        weight[i] = std::max(1, static_cast<int>(std::lround(1000 * w)));
+    }
+    int x = rng.Below(std::accumulate(weight.begin(), weight.end(), 0));
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        x -= weight[i];
         if (x < 0) return pool[i];
     }
     return pool.back();
@@ -231,8 +258,9 @@ constexpr std::array<int, 3> kRangedPercent = {18, 11, 91};
 
 int PickValue(SplitMix64& rng, const Table& t, int r, int cell) {
     bool ranged = rng.Percent(kRangedPercent[cell / 5]);
-    int v = PickOfKind(rng, t.allowed[r], ranged);
-    return v != 0 ? v : PickOfKind(rng, t.allowed[r], !ranged);
+    const bool fade = r >= t.fadeFrom;
+    int v = PickOfKind(rng, t.allowed[r], r, fade, ranged);
+    return v != 0 ? v : PickOfKind(rng, t.allowed[r], r, fade, !ranged);
 }
 
 // Percent weight of a cell receiving an enemy in a fresh layout.
@@ -244,7 +272,8 @@ void FreshRow(SplitMix64& rng, Table& t, int r) {
     for (int attempt = 0;; ++attempt) {
         Row& row = t.rows[r];
         row.fill(0);
-        int target = kBandMeanTenths[band] / 10 + rng.Below(7) - 3;
+        const int spread = r >= t.fadeFrom ? kLateSpread : 3;
+        int target = kBandMeanTenths[band] / 10 + rng.Below(2 * spread + 1) - spread;
         target = std::clamp(target, kMinEnemies, kMaxEnemies);
         int guard = 0;
         while (Count(row) < target && guard++ < 200) {
@@ -265,46 +294,8 @@ void FreshRow(SplitMix64& rng, Table& t, int r) {
     }
 }
 
-Table Build() {
-    SplitMix64 rng{kSeed};
-    Table t;
-    for (int b = 0; b < 5; ++b) {
-        int n = 0;
-        for (int r = b * 60; r < b * 60 + 60; ++r) n += IsBossRow(r) ? 0 : 1;
-        t.bandRange[b] = BandSumRange(kBandMeanTenths[b], n);
-    }
-    std::vector<std::pair<int, int>> order(kFirstRow.begin(), kFirstRow.end());
-    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    for (int r = 0; r < kRows; ++r) {
-        for (auto [v, first] : order) {
-            if (first <= r) t.allowed[r].push_back(v);
-            if (first == r) t.required[r].push_back(v);
-        }
-        if (!IsBossRow(r)) t.readRows.push_back(r);
-    }
-    // Boss rows: never read; three carry a lone enemy, the rest are empty layouts.
-    t.rows[9][12] = 16;
-    t.rows[14][12] = 17;
-    t.rows[19][7] = 17;
-
-    int symLeft = kSymmetricRows;
-    std::vector<int> freeRows;
-    for (const Pinned& p : kPinned) {
-        t.rows[p.row] = p.cells;
-        t.pinned[p.row] = true;
-        t.symmetric[p.row] = IsSymmetric(p.cells);
-        if (t.symmetric[p.row]) --symLeft;
-    }
-    for (int r : t.readRows)
-        if (!t.pinned[r]) freeRows.push_back(r);
-    // Choose which free rows are mirror-symmetric: a partial shuffle.
-    std::vector<int> shuffled = freeRows;
-    for (int i = static_cast<int>(shuffled.size()) - 1; i > 0; --i) std::swap(shuffled[i], shuffled[rng.Below(i + 1)]);
-    for (int i = 0; i < symLeft; ++i) t.symmetric[shuffled[i]] = true;
-
-    for (int r : freeRows) FreshRow(rng, t, r);
-    for (int r : t.readRows) t.Add(r, +1);
-
+// Changes one of `freeRows` at a time until every aggregate holds.
+void Climb(SplitMix64& rng, Table& t, const std::vector<int>& freeRows) {
     int cost = t.Cost();
     std::cerr << "gen_levels: start cost " << cost << "\n";
     long iter = 0;
@@ -356,6 +347,60 @@ Table Build() {
         }
     }
     std::cerr << "gen_levels: table found after " << iter << " steps\n";
+}
+
+Table Build() {
+    SplitMix64 rng{kSeed};
+    Table t;
+    for (int b = 0; b < 5; ++b) {
+        int n = 0;
+        for (int r = b * 60; r < b * 60 + 60; ++r) n += IsBossRow(r) ? 0 : 1;
+        t.bandRange[b] = BandSumRange(kBandMeanTenths[b], n);
+    }
+    std::vector<std::pair<int, int>> order(kFirstRow.begin(), kFirstRow.end());
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    for (int r = 0; r < kRows; ++r) {
+        for (auto [v, first] : order) {
+            if (first <= r) t.allowed[r].push_back(v);
+            if (first == r) t.required[r].push_back(v);
+        }
+        if (!IsBossRow(r)) t.readRows.push_back(r);
+    }
+    // Boss rows: never read; three carry a lone enemy, the rest are empty layouts.
+    t.rows[9][12] = 16;
+    t.rows[14][12] = 17;
+    t.rows[19][7] = 17;
+
+    int symLeft = kSymmetricRows;
+    std::vector<int> freeRows;
+    for (const Pinned& p : kPinned) {
+        t.rows[p.row] = p.cells;
+        t.pinned[p.row] = true;
+        t.symmetric[p.row] = IsSymmetric(p.cells);
+        if (t.symmetric[p.row]) --symLeft;
+    }
+    for (int r : t.readRows)
+        if (!t.pinned[r]) freeRows.push_back(r);
+    // Choose which free rows are mirror-symmetric: a partial shuffle.
+    std::vector<int> shuffled = freeRows;
+    for (int i = static_cast<int>(shuffled.size()) - 1; i > 0; --i) std::swap(shuffled[i], shuffled[rng.Below(i + 1)]);
+    for (int i = 0; i < symLeft; ++i) t.symmetric[shuffled[i]] = true;
+
+    for (int r : freeRows) FreshRow(rng, t, r);
+    for (int r : t.readRows) t.Add(r, +1);
+    Climb(rng, t, freeRows);
+    // The late rows again, on fading weights, around the first hundred levels as they stand: those
+    // levels were tuned and proven on their layouts, so they are kept exactly.
+    t.fadeFrom = kFadeFrom;
+    std::vector<int> lateRows;
+    for (int r : freeRows)
+        if (r >= kFadeFrom) lateRows.push_back(r);
+    for (int r : lateRows) {
+        t.Add(r, -1);
+        FreshRow(rng, t, r);
+        t.Add(r, +1);
+    }
+    Climb(rng, t, lateRows);
     return t;
 }
 

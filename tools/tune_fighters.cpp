@@ -4,7 +4,7 @@
 //   tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]
 //                 [--jobs J] [--dry-run] [REPO_ROOT]
 //
-// The late seeds play on to level M, where the climb is held only to having no wall.
+// The late seeds play on to level M, where the climb is held only to having no wall (step 5).
 //
 // A round:
 //   1. The climb: the scripted player (buy the cheaper hero while the money allows, merge, fight,
@@ -37,7 +37,13 @@
 //   4. The aims follow the climb: the share of ordinary first fights to lose shrinks while
 //      ordinary levels are won on under 87 % of attempts or four losses come in a row, and grows
 //      above 95 %; a boss that took four tries reaches less far, one beaten within three further.
-// The best round is shipped.
+// The best round is shipped, after
+//   5. The late numbers: an enemy number that first stands past level N has no fight of the
+//      targets' range to fit it. With late seeds, each such number, in the order it first stands,
+//      is raised by grid steps while every late climb keeps every target, and ships two steps below
+//      the first that misses one (one of margin for the seeds not played). Late levels are fitted no other way: a purchase adds little to a
+//      late board, so the money of losses cannot carry the player past a stronger row, and the
+//      late rows bring back numbers the first hundred levels hold.
 #include <unistd.h>
 
 #include <algorithm>
@@ -527,6 +533,43 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
 }
 
 
+// Step 5: each of `late` (numbers first standing past the targets' range) raised grid step by
+// grid step on the late climbs `specs` while they keep every target.
+Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> specs, const Targets& targets,
+                 const Targets& lateTargets, Grid& grid, int jobs) {
+    for (const int n : late) {
+        const double from = t.enemyFactor.at(n);
+        for (int k = 1; k <= kGridMax; ++k) {
+            Tuning up = t;
+            up.enemyFactor[n] = from * std::exp(k * kGridStep);
+            up = Shipped(up);
+            grid.Reset(up);
+            for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
+            Round r;
+            r.runs = Play(specs, jobs);
+            Assess(r, targets, lateTargets);
+            int attempts = 0, wins = 0;
+            for (const Run& run : r.runs) {
+                const Summary s = Summarize(run, lateTargets);
+                attempts += s.ordinaryAttempts;
+                wins += s.ordinaryWins;
+            }
+            std::cout << "late number " << n << " at " << std::setprecision(4) << up.enemyFactor[n] << ": "
+                      << r.failing << " of " << r.runs.size() << " late climbs missing a target; past level "
+                      << targets.to << " ordinary won " << std::setprecision(3) << (attempts ? 100.0 * wins / attempts : 100)
+                      << " %, longest losing run " << r.ordinaryStreak << "\n" << std::flush;
+            if (r.failing > 0) {
+                // A step of margin for the seeds not played.
+                t.enemyFactor[n] = from * std::exp(std::max(0, k - 2) * kGridStep);
+                t = Shipped(t);
+                break;
+            }
+            t = up;
+        }
+    }
+    return t;
+}
+
 void Print(const Round& r, int round, const Aims& aims) {
     std::cout << "round " << round << ": aiming to lose " << std::setprecision(3) << 100 * aims.ordinaryLost
               << " % of ordinary first fights; ordinary won " << std::fixed << std::setprecision(1) << 100 * r.ordinaryWin << " %, boss first "
@@ -602,7 +645,7 @@ int main(int argc, char** argv) {
     Targets targets;
     targets.to = levels;
     const Targets late = LateTargets(levels + 1, lateLevels);
-    const std::set<int> met = NumbersMet(std::max(levels, lateLevels));
+    const std::set<int> met = NumbersMet(levels);
     Aims aims;
     Tuning tuning = Shipped(FighterContent::ShippedTuning());
     Round best;
@@ -648,6 +691,7 @@ int main(int argc, char** argv) {
             const auto& attempts = run.attempts;
             for (std::size_t j = 0; j < attempts.size(); ++j) {
                 const app::LevelRecord& a = attempts[j];
+                if (a.level > levels) break;  // past the range only step 5 tunes
                 if (j > 0 && attempts[j - 1].level == a.level) continue;
                 Probe p;
                 p.seed = run.spec.seed;
@@ -657,8 +701,8 @@ int main(int argc, char** argv) {
                 p.played = true;
                 probes.push_back(p);
                 // The same level from its start with more money: ordinary levels past the
-                // tutorial's, up to the targets' last.
-                if (j > 0 && a.level >= 3 && a.level <= levels && !IsBoss(a.level))
+                // tutorial's.
+                if (j > 0 && a.level >= 3 && !IsBoss(a.level))
                     for (int extra = 1; extra <= 2; ++extra) {
                         Probe v = p;
                         v.played = false;
@@ -695,11 +739,28 @@ int main(int argc, char** argv) {
         }
         tuning = next;
     }
-    std::error_code ec;
-    if (!std::getenv("TUNE_KEEP")) fs::remove_all(scratch, ec);
-
     std::cout << "\nbest round: " << best.failing << " of " << best.runs.size() << " runs missing a target\n"
               << BandTable(best.runs, 1, levels, 10) << "\n" << TargetReport(best.runs, targets);
+    if (lateLevels > 0) {
+        std::vector<int> lateNumbers;
+        for (int level = levels + 1; level <= std::min(lateLevels, static_cast<int>(LevelData::kRowCount)); ++level)
+            for (const std::int32_t n : EnemyRow(level))
+                if (n > 0 && !met.count(n) &&
+                    std::find(lateNumbers.begin(), lateNumbers.end(), n) == lateNumbers.end())
+                    lateNumbers.push_back(n);
+        std::vector<RunSpec> specs;
+        for (std::uint32_t s : lateSeeds) {
+            RunSpec spec;
+            spec.seed = s;
+            spec.untilLevel = lateLevels;
+            spec.wallLosses = 6;
+            specs.push_back(spec);
+        }
+        std::cout << "\n";
+        best.tuning = RaiseLate(best.tuning, lateNumbers, specs, targets, late, checks, jobs);
+    }
+    std::error_code ec;
+    if (!std::getenv("TUNE_KEEP")) fs::remove_all(scratch, ec);
     if (dryRun) return best.failing == 0 ? 0 : 1;
     std::vector<FighterContent::File> files = FighterContent::Generate(best.tuning);
     files.push_back(FighterContent::TuningSource(best.tuning));
