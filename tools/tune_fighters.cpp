@@ -40,10 +40,11 @@
 // The best round is shipped, after
 //   5. The late numbers: an enemy number that first stands past level N has no fight of the
 //      targets' range to fit it. With late seeds, each such number, in the order it first stands,
-//      is raised by grid steps while every late climb keeps every target, and ships two steps below
-//      the first that misses one (one of margin for the seeds not played). Late levels are fitted no other way: a purchase adds little to a
-//      late board, so the money of losses cannot carry the player past a stronger row, and the
-//      late rows bring back numbers the first hundred levels hold.
+//      is raised by grid steps while every late climb keeps every late target, and ships two
+//      steps below the first that misses one (one of margin for the seeds not played). Late
+//      levels are fitted no other way: a purchase adds little to a late board, so the money of
+//      losses cannot carry the player past a stronger row, and the late rows bring back numbers
+//      the first hundred levels hold.
 #include <unistd.h>
 
 #include <algorithm>
@@ -534,9 +535,10 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
 
 
 // Step 5: each of `late` (numbers first standing past the targets' range) raised grid step by
-// grid step on the late climbs `specs` while they keep every target.
-Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> specs, const Targets& targets,
-                 const Targets& lateTargets, Grid& grid, int jobs) {
+// grid step on the late climbs `specs` while they keep every late target. Only the late range is
+// judged: these numbers stand nowhere else.
+Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> specs, const Targets& lateTargets,
+                 Grid& grid, int jobs) {
     for (const int n : late) {
         const double from = t.enemyFactor.at(n);
         for (int k = 1; k <= kGridMax; ++k) {
@@ -545,20 +547,19 @@ Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> sp
             up = Shipped(up);
             grid.Reset(up);
             for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
-            Round r;
-            r.runs = Play(specs, jobs);
-            Assess(r, targets, lateTargets);
-            int attempts = 0, wins = 0;
-            for (const Run& run : r.runs) {
+            int failing = 0, attempts = 0, wins = 0, streak = 0;
+            for (const Run& run : Play(specs, jobs)) {
                 const Summary s = Summarize(run, lateTargets);
+                failing += !Misses(s, lateTargets).empty();
                 attempts += s.ordinaryAttempts;
                 wins += s.ordinaryWins;
+                streak = std::max(streak, s.longestStreak);
             }
-            std::cout << "late number " << n << " at " << std::setprecision(4) << up.enemyFactor[n] << ": "
-                      << r.failing << " of " << r.runs.size() << " late climbs missing a target; past level "
-                      << targets.to << " ordinary won " << std::setprecision(3) << (attempts ? 100.0 * wins / attempts : 100)
-                      << " %, longest losing run " << r.ordinaryStreak << "\n" << std::flush;
-            if (r.failing > 0) {
+            std::cout << "late number " << n << " at " << std::setprecision(4) << up.enemyFactor[n] << ": " << failing
+                      << " of " << specs.size() << " late climbs missing a target; ordinary won " << std::setprecision(3)
+                      << (attempts ? 100.0 * wins / attempts : 100) << " %, longest losing run " << streak
+                      << " past level " << lateTargets.from - 1 << "\n" << std::flush;
+            if (failing > 0) {
                 // A step of margin for the seeds not played.
                 t.enemyFactor[n] = from * std::exp(std::max(0, k - 2) * kGridStep);
                 t = Shipped(t);
@@ -757,7 +758,7 @@ int main(int argc, char** argv) {
             specs.push_back(spec);
         }
         std::cout << "\n";
-        best.tuning = RaiseLate(best.tuning, lateNumbers, specs, targets, late, checks, jobs);
+        best.tuning = RaiseLate(best.tuning, lateNumbers, specs, late, checks, jobs);
     }
     std::error_code ec;
     if (!std::getenv("TUNE_KEEP")) fs::remove_all(scratch, ec);

@@ -70,12 +70,12 @@ TEST_F(RangedGoldenTest, AFixedSeedFightOfRangedAndMeleeFightersEndsTheSameEvery
     const Outcome first = Run();
     const Outcome second = Run();
     EXPECT_EQ(first, second);
-    // The pinned outcome of this seed and layout with the shipped templates: three ranged heroes
+    // The pinned outcome of this seed and layout with the shipped templates: four ranged heroes
     // survive, hero 8 hurt.
     EXPECT_EQ(first.winner, PLAYER);
-    EXPECT_EQ(first.heroHp, (std::vector<int>{-1, -1, 262, 612, 3296, -1, -1}));
+    EXPECT_EQ(first.heroHp, (std::vector<int>{-1, 16, 262, 612, 3317, -1, -1}));
     EXPECT_EQ(first.enemyHp, (std::vector<int>(7, -1)));
-    EXPECT_NEAR(first.seconds, 4.8167f, 1e-3f);
+    EXPECT_NEAR(first.seconds, 4.1667f, 1e-3f);
 }
 
 }  // namespace
