@@ -17,6 +17,9 @@ inline constexpr int kScreenW = 540, kScreenH = 960;
 
 inline AppOptions ScreenOptions(const std::filesystem::path& dataDir) {
     AppOptions options;
+    // Off-screen, so the game reads the seed's local time, not the wall clock: the same picture
+    // every run.
+    options.mode = RunMode::Screenshot;
     options.dataDir = dataDir;
     options.width = kScreenW;
     options.height = kScreenH;
