@@ -2,9 +2,10 @@
 // content/fighter_tuning.cpp and the templates they make (as gen_fighters would write them).
 //
 //   tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]
-//                 [--jobs J] [--dry-run] [REPO_ROOT]
+//                 [--wide-seeds LIST] [--jobs J] [--dry-run] [REPO_ROOT]
 //
-// The late seeds play on to level M, where the climb is held only to having no wall (step 5).
+// The late seeds play on to level M, where the climb is held only to having no wall (step 6).
+// The wide seeds (default 1-64) set each boss's pace (step 5).
 //
 // A round:
 //   1. The climb: the scripted player (buy the cheaper hero while the money allows, merge, fight,
@@ -38,7 +39,12 @@
 //      ordinary levels are won on under 87 % of attempts or four losses come in a row, and grows
 //      above 95 %; a boss that took four tries reaches less far, one beaten within three further.
 // The best round is shipped, after
-//   5. The late numbers: an enemy number that first stands past level N has no fight of the
+//   5. The bosses on many seeds: the few seeds of the rounds cannot tell how often a boss falls at
+//      the first attempt, so the wide seeds climb, and every boss beaten at the first attempt on
+//      more than kBossShareHi of its levels attacks kBossStep faster, on fewer than kBossShareLo
+//      slower; again while any boss is outside (eight passes at most). The paces of the pass with
+//      the most wide climbs meeting every target are kept.
+//   6. The late numbers: an enemy number that first stands past level N has no fight of the
 //      targets' range to fit it. With late seeds, each such number, in the order it first stands,
 //      is raised by grid steps while every late climb keeps every late target, and ships two
 //      steps below the first that misses one (one of margin for the seeds not played). Late
@@ -79,6 +85,7 @@ const double kGridStep = std::log(2.0) / 6;  // in log scale of health and attac
 constexpr double kEdgeWeight = 20, kWallWeight = 400, kWallDeficit = 0.2, kMaxStep = 0.5;
 constexpr double kBossLostShare = 0.55;
 constexpr double kSmooth = 0.1;
+constexpr double kBossStep = 0.95, kBossShareLo = 0.45, kBossShareHi = 0.65;
 
 // Seconds between two hits of an enemy: ranged ones wait out their channel.
 double Period(const FighterContent::EnemyStat& s) {
@@ -534,7 +541,60 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
 }
 
 
-// Step 5: each of `late` (numbers first standing past the targets' range) raised grid step by
+// Step 5: the wide climbs on `t`: how many meet every target, and each boss's share of first
+// attempts won.
+struct Wide {
+    int met = 0;
+    std::array<int, 12> levels{}, firstWins{};
+};
+
+Wide PlayWide(const Tuning& t, std::vector<RunSpec> specs, const Targets& targets, Grid& grid, int jobs) {
+    grid.Reset(t);
+    for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
+    Wide w;
+    for (const Run& run : Play(specs, jobs)) {
+        w.met += Misses(Summarize(run, targets), targets).empty();
+        for (const Level& l : Levels(run)) {
+            if (!IsBoss(l.level) || l.level > targets.to) continue;
+            const auto k = static_cast<std::size_t>(ThemeOf(l.level));
+            ++w.levels[k];
+            w.firstWins[k] += l.firstWon;
+        }
+    }
+    return w;
+}
+
+Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const Targets& targets, Grid& grid, int jobs) {
+    const Wide start = PlayWide(tuned, specs, targets, grid, jobs);
+    std::cout << "bosses on the wide seeds: " << start.met << " of " << specs.size() << " climbs meet every target\n";
+    Tuning t = tuned, best = tuned;
+    Wide w = start;
+    int bestMet = start.met;
+    for (int pass = 0; pass < 8; ++pass) {
+        bool moved = false;
+        for (std::size_t k = 0; k < 12; ++k) {
+            if (w.levels[k] == 0) continue;
+            const double share = double(w.firstWins[k]) / w.levels[k];
+            if (share > kBossShareHi) t.bosses[k].attackCD *= kBossStep;
+            else if (share < kBossShareLo) t.bosses[k].attackCD /= kBossStep;
+            else continue;
+            moved = true;
+        }
+        if (!moved) break;
+        t = Shipped(t);
+        w = PlayWide(t, specs, targets, grid, jobs);
+        std::cout << "  pass " << pass + 1 << ": " << w.met << " of " << specs.size() << " meet every target; paces";
+        for (const auto& b : t.bosses) std::cout << " " << std::setprecision(4) << b.attackCD;
+        std::cout << "\n" << std::flush;
+        if (w.met > bestMet) {
+            bestMet = w.met;
+            best = t;
+        }
+    }
+    return best;
+}
+
+// Step 6: each of `late` (numbers first standing past the targets' range) raised grid step by
 // grid step on the late climbs `specs` while they keep every late target. Only the late range is
 // judged: these numbers stand nowhere else.
 Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> specs, const Targets& lateTargets,
@@ -592,14 +652,15 @@ void Print(const Round& r, int round, const Aims& aims) {
 
 int Usage() {
     std::cerr << "usage: tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]"
-                 " [--jobs J] [--dry-run] [REPO_ROOT]\n";
+                 " [--wide-seeds LIST] [--jobs J] [--dry-run] [REPO_ROOT]\n";
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::uint32_t> seeds = {1, 2, 3, 4}, lateSeeds;
+    std::vector<std::uint32_t> seeds = {1, 2, 3, 4}, lateSeeds, wideSeeds;
+    for (std::uint32_t s = 1; s <= 64; ++s) wideSeeds.push_back(s);
     int levels = 100, rounds = 8, jobs = 4, lateLevels = 0;
     bool dryRun = false;
     fs::path root = fs::path(CELLBOUND_CONTENT_DIR) / "..";
@@ -618,6 +679,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc || !ParseSeeds(argv[++i], lateSeeds)) return Usage();
         } else if (a == "--late-levels") {
             if (!number(lateLevels)) return Usage();
+        } else if (a == "--wide-seeds") {
+            if (i + 1 >= argc || !ParseSeeds(argv[++i], wideSeeds)) return Usage();
         } else if (a == "--rounds") {
             if (!number(rounds)) return Usage();
         } else if (a == "--jobs") {
@@ -741,7 +804,18 @@ int main(int argc, char** argv) {
         tuning = next;
     }
     std::cout << "\nbest round: " << best.failing << " of " << best.runs.size() << " runs missing a target\n"
-              << BandTable(best.runs, 1, levels, 10) << "\n" << TargetReport(best.runs, targets);
+              << BandTable(best.runs, 1, levels, 10) << "\n" << TargetReport(best.runs, targets) << "\n";
+    {
+        std::vector<RunSpec> wide;
+        for (std::uint32_t s : wideSeeds) {
+            RunSpec spec;
+            spec.seed = s;
+            spec.untilLevel = levels;
+            spec.wallLosses = 6;
+            wide.push_back(spec);
+        }
+        best.tuning = PaceBosses(best.tuning, wide, targets, checks, jobs);
+    }
     if (lateLevels > 0) {
         std::vector<int> lateNumbers;
         for (int level = levels + 1; level <= std::min(lateLevels, static_cast<int>(LevelData::kRowCount)); ++level)
