@@ -541,6 +541,19 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
 }
 
 
+// Fresh climbs of `seeds` to level `until`, ended by a wall of six losses.
+std::vector<RunSpec> Climbs(const std::vector<std::uint32_t>& seeds, int until) {
+    std::vector<RunSpec> specs;
+    for (const std::uint32_t s : seeds) {
+        RunSpec spec;
+        spec.seed = s;
+        spec.untilLevel = until;
+        spec.wallLosses = 6;
+        specs.push_back(spec);
+    }
+    return specs;
+}
+
 // Step 5: the wide climbs on `t`: how many meet every target, and each boss's share of first
 // attempts won.
 struct Wide {
@@ -805,17 +818,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "\nbest round: " << best.failing << " of " << best.runs.size() << " runs missing a target\n"
               << BandTable(best.runs, 1, levels, 10) << "\n" << TargetReport(best.runs, targets) << "\n";
-    {
-        std::vector<RunSpec> wide;
-        for (std::uint32_t s : wideSeeds) {
-            RunSpec spec;
-            spec.seed = s;
-            spec.untilLevel = levels;
-            spec.wallLosses = 6;
-            wide.push_back(spec);
-        }
-        best.tuning = PaceBosses(best.tuning, wide, targets, checks, jobs);
-    }
+    best.tuning = PaceBosses(best.tuning, Climbs(wideSeeds, levels), targets, checks, jobs);
     if (lateLevels > 0) {
         std::vector<int> lateNumbers;
         for (int level = levels + 1; level <= std::min(lateLevels, static_cast<int>(LevelData::kRowCount)); ++level)
@@ -823,16 +826,8 @@ int main(int argc, char** argv) {
                 if (n > 0 && !met.count(n) &&
                     std::find(lateNumbers.begin(), lateNumbers.end(), n) == lateNumbers.end())
                     lateNumbers.push_back(n);
-        std::vector<RunSpec> specs;
-        for (std::uint32_t s : lateSeeds) {
-            RunSpec spec;
-            spec.seed = s;
-            spec.untilLevel = lateLevels;
-            spec.wallLosses = 6;
-            specs.push_back(spec);
-        }
         std::cout << "\n";
-        best.tuning = RaiseLate(best.tuning, lateNumbers, specs, late, checks, jobs);
+        best.tuning = RaiseLate(best.tuning, lateNumbers, Climbs(lateSeeds, lateLevels), late, checks, jobs);
     }
     std::error_code ec;
     if (!std::getenv("TUNE_KEEP")) fs::remove_all(scratch, ec);
