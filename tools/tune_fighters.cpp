@@ -584,17 +584,18 @@ Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const 
     Wide w = start;
     int bestMet = start.met;
     for (int pass = 0; pass < 8; ++pass) {
-        bool moved = false;
+        Tuning next = t;
         for (std::size_t k = 0; k < 12; ++k) {
             if (w.levels[k] == 0) continue;
             const double share = double(w.firstWins[k]) / w.levels[k];
-            if (share > kBossShareHi) t.bosses[k].attackCD *= kBossStep;
-            else if (share < kBossShareLo) t.bosses[k].attackCD /= kBossStep;
-            else continue;
-            moved = true;
+            if (share > kBossShareHi) next.bosses[k].attackCD *= kBossStep;
+            else if (share < kBossShareLo) next.bosses[k].attackCD /= kBossStep;
         }
+        next = Shipped(next);
+        bool moved = false;  // a pace already at its bound does not count
+        for (std::size_t k = 0; k < 12; ++k) moved |= next.bosses[k].attackCD != t.bosses[k].attackCD;
         if (!moved) break;
-        t = Shipped(t);
+        t = next;
         w = PlayWide(t, specs, targets, grid, jobs);
         std::cout << "  pass " << pass + 1 << ": " << w.met << " of " << specs.size() << " meet every target; paces";
         for (const auto& b : t.bosses) std::cout << " " << std::setprecision(4) << b.attackCD;
