@@ -540,7 +540,6 @@ Check Verify(const std::vector<Probe>& probes, const Tuning& t, Grid& grid, int 
     return c;
 }
 
-
 // Fresh climbs of `seeds` to level `until`, ended by a wall of six losses.
 std::vector<RunSpec> Climbs(const std::vector<std::uint32_t>& seeds, int until) {
     std::vector<RunSpec> specs;
@@ -554,6 +553,13 @@ std::vector<RunSpec> Climbs(const std::vector<std::uint32_t>& seeds, int until) 
     return specs;
 }
 
+// The climbs `specs` played on the templates of `t`.
+std::vector<Run> PlayOn(const Tuning& t, std::vector<RunSpec> specs, Grid& grid, int jobs) {
+    grid.Reset(t);
+    for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
+    return Play(specs, jobs);
+}
+
 // Step 5: the wide climbs on `t`: how many meet every target, and each boss's share of first
 // attempts won.
 struct Wide {
@@ -561,11 +567,9 @@ struct Wide {
     std::array<int, 12> levels{}, firstWins{};
 };
 
-Wide PlayWide(const Tuning& t, std::vector<RunSpec> specs, const Targets& targets, Grid& grid, int jobs) {
-    grid.Reset(t);
-    for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
+Wide PlayWide(const Tuning& t, const std::vector<RunSpec>& specs, const Targets& targets, Grid& grid, int jobs) {
     Wide w;
-    for (const Run& run : Play(specs, jobs)) {
+    for (const Run& run : PlayOn(t, specs, grid, jobs)) {
         w.met += Misses(Summarize(run, targets), targets).empty();
         for (const Level& l : Levels(run)) {
             if (!IsBoss(l.level) || l.level > targets.to) continue;
@@ -611,7 +615,7 @@ Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const 
 // Step 6: each of `late` (numbers first standing past the targets' range) raised grid step by
 // grid step on the late climbs `specs` while they keep every late target. Only the late range is
 // judged: these numbers stand nowhere else.
-Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> specs, const Targets& lateTargets,
+Tuning RaiseLate(Tuning t, const std::vector<int>& late, const std::vector<RunSpec>& specs, const Targets& lateTargets,
                  Grid& grid, int jobs) {
     for (const int n : late) {
         const double from = t.enemyFactor.at(n);
@@ -619,10 +623,8 @@ Tuning RaiseLate(Tuning t, const std::vector<int>& late, std::vector<RunSpec> sp
             Tuning up = t;
             up.enemyFactor[n] = from * std::exp(k * kGridStep);
             up = Shipped(up);
-            grid.Reset(up);
-            for (RunSpec& s : specs) s.contentDir = grid.Dir(0);
             int failing = 0, attempts = 0, wins = 0, streak = 0;
-            for (const Run& run : Play(specs, jobs)) {
+            for (const Run& run : PlayOn(up, specs, grid, jobs)) {
                 const Summary s = Summarize(run, lateTargets);
                 failing += !Misses(s, lateTargets).empty();
                 attempts += s.ordinaryAttempts;
@@ -729,20 +731,13 @@ int main(int argc, char** argv) {
     Round best;
     bool haveBest = false;
     for (int round = 1; round <= rounds; ++round) {
-        grid.Reset(tuning);
-        std::vector<RunSpec> specs;
-        for (std::uint32_t s : seeds) {
-            RunSpec spec;
-            spec.seed = s;
-            const bool goesOn = lateLevels > 0 && std::find(lateSeeds.begin(), lateSeeds.end(), s) != lateSeeds.end();
-            spec.untilLevel = goesOn ? lateLevels : levels;
-            spec.wallLosses = 6;
-            spec.contentDir = grid.Dir(0);
-            specs.push_back(spec);
-        }
+        std::vector<RunSpec> specs = Climbs(seeds, levels);
+        for (RunSpec& s : specs)
+            if (lateLevels > 0 && std::find(lateSeeds.begin(), lateSeeds.end(), s.seed) != lateSeeds.end())
+                s.untilLevel = lateLevels;
         Round r;
         r.tuning = tuning;
-        r.runs = Play(specs, jobs);
+        r.runs = PlayOn(tuning, specs, grid, jobs);
         Assess(r, targets, late);
         Print(r, round, aims);
         if (!haveBest || r.Score() < best.Score()) {
