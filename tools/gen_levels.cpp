@@ -14,8 +14,9 @@
 // Rules that are never allowed to break (2 to 13 enemies, an enemy number never before its first
 // row and always in it, the symmetric / asymmetric split) are kept by refusing moves that break them.
 // The rows from 100 on are then drawn and climbed again, the earlier rows held as they are: there
-// the numbers' weights fade with age, so late layouts gather the newest numbers, and each layout
-// keeps within one enemy of its band's mean (see kFadeFrom).
+// the numbers' weights fade with age, so late layouts gather the newest numbers, each layout keeps
+// within one enemy of its band's mean, and the count of the late-met numbers (9 and 20) in a row
+// grows along a ramp (see kFadeFrom and kNewestAtEnd).
 // The random generator is our own (splitmix64), so the same seed gives the same table everywhere.
 
 #include <algorithm>
@@ -80,6 +81,10 @@ constexpr int kMaxEnemies = 13;
 constexpr int kFadeFrom = 100;
 constexpr double kFadeRows = 50, kRampRows = 20;
 constexpr int kLateSpread = 1;
+// The numbers first met from kFadeFrom on (9 and 20) are several times stronger than any before
+// them, so how many a late row holds decides its strength: that count keeps within one of a ramp
+// from one, at the first row of the first of them, to kNewestAtEnd at the last row.
+constexpr double kNewestAtEnd = 3;
 constexpr int kSymmetricRows = 143;
 constexpr std::array<int, 5> kBandMeanTenths = {69, 88, 95, 92, 97};  // rows 0-59, 60-119, ...
 constexpr int kFrontMin = 14, kFrontMax = 83;                         // cells 0 to 4
@@ -114,6 +119,20 @@ bool IsSymmetric(const Row& row) {
         for (int c = 0; c < 2; ++c)
             if (row[tr * 5 + c] != row[tr * 5 + 4 - c]) return false;
     return true;
+}
+
+// How many enemies of the numbers first met from kFadeFrom on a row holds, and the count the ramp
+// asks of row r.
+int Newest(const Row& row) {
+    return static_cast<int>(std::count_if(row.begin(), row.end(), [](int v) { return v != 0 && kFirstRow.at(v) >= kFadeFrom; }));
+}
+
+double NewestRamp(int r) {
+    int first = kRows;
+    for (const auto& [v, row] : kFirstRow)
+        if (row >= kFadeFrom) first = std::min(first, row);
+    if (r < first) return 0;
+    return 1 + (kNewestAtEnd - 1) * (r - first) / double(kRows - 1 - first);
 }
 
 // A unit is what one move changes: a single cell, or a mirrored pair of cells in a symmetric row.
@@ -217,6 +236,7 @@ public:
         // Late layouts keep near their band's mean: there a purchase adds little to the heroes, so
         // the money of a loss cannot carry the player past a much stronger row than its neighbours.
         if (r >= fadeFrom && std::abs(10 * n - kBandMeanTenths[std::min(r / 60, 4)]) > 10 * kLateSpread) return false;
+        if (r >= fadeFrom && std::abs(Newest(row) - NewestRamp(r)) > 1) return false;
         if (IsSymmetric(row) != symmetric[r]) return false;
         for (int v : required[r])
             if (std::find(row.begin(), row.end(), v) == row.end()) return false;

@@ -45,9 +45,10 @@
 //      slower; again while any boss is outside (eight passes at most). The paces of the pass with
 //      the most wide climbs meeting every target are kept.
 //   6. The late numbers: an enemy number that first stands past level N has no fight of the
-//      targets' range to fit it. With late seeds, each such number, in the order it first stands,
-//      is raised by grid steps while every late climb keeps every late target, and ships two
-//      steps below the first that misses one (one of margin for the seeds not played). Late
+//      targets' range to fit it. With late seeds, while a late climb misses a late target every
+//      such number steps down together; then each, in the order it first stands, is raised by
+//      grid steps while every late climb keeps every late target, and ships the highest that
+//      keeps them (the margin for the seeds not played is in playing many: 32 late seeds). Late
 //      levels are fitted no other way: a purchase adds little to a late board, so the money of
 //      losses cannot carry the player past a stronger row, and the late rows bring back numbers
 //      the first hundred levels hold.
@@ -612,37 +613,38 @@ Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const 
     return best;
 }
 
-// Step 6: each of `late` (numbers first standing past the targets' range) raised grid step by
-// grid step on the late climbs `specs` while they keep every late target. Only the late range is
-// judged: these numbers stand nowhere else.
+// Step 6: the numbers first standing past the targets' range (`late`) on the late climbs `specs`.
+// While those miss a late target, every late number steps down a grid step together; then each,
+// in turn, goes up to the highest step at which the climbs keep every late target. The margin for
+// the seeds not played comes from playing many (a grid step is more than a late row can spare).
+// Only the late range is judged: these numbers stand nowhere else.
 Tuning RaiseLate(Tuning t, const std::vector<int>& late, const std::vector<RunSpec>& specs, const Targets& lateTargets,
                  Grid& grid, int jobs) {
-    for (const int n : late) {
-        const double from = t.enemyFactor.at(n);
-        for (int k = 1; k <= kGridMax; ++k) {
-            Tuning up = t;
-            up.enemyFactor[n] = from * std::exp(k * kGridStep);
-            up = Shipped(up);
-            int failing = 0, attempts = 0, wins = 0, streak = 0;
-            for (const Run& run : PlayOn(up, specs, grid, jobs)) {
-                const Summary s = Summarize(run, lateTargets);
-                failing += !Misses(s, lateTargets).empty();
-                attempts += s.ordinaryAttempts;
-                wins += s.ordinaryWins;
-                streak = std::max(streak, s.longestStreak);
-            }
-            std::cout << "late number " << n << " at " << std::setprecision(4) << up.enemyFactor[n] << ": " << failing
-                      << " of " << specs.size() << " late climbs missing a target; ordinary won " << std::setprecision(3)
-                      << (attempts ? 100.0 * wins / attempts : 100) << " %, longest losing run " << streak
-                      << " past level " << lateTargets.from - 1 << "\n" << std::flush;
-            if (failing > 0) {
-                // A step of margin for the seeds not played.
-                t.enemyFactor[n] = from * std::exp(std::max(0, k - 2) * kGridStep);
-                t = Shipped(t);
-                break;
-            }
-            t = up;
+    auto holds = [&](const Tuning& candidate) {
+        int failing = 0, attempts = 0, wins = 0, streak = 0;
+        for (const Run& run : PlayOn(candidate, specs, grid, jobs)) {
+            const Summary s = Summarize(run, lateTargets);
+            failing += !Misses(s, lateTargets).empty();
+            attempts += s.ordinaryAttempts;
+            wins += s.ordinaryWins;
+            streak = std::max(streak, s.longestStreak);
         }
+        std::cout << "late numbers";
+        for (const int n : late) std::cout << " " << n << ":" << std::setprecision(4) << candidate.enemyFactor.at(n);
+        std::cout << ": " << failing << " of " << specs.size() << " late climbs missing a target; ordinary won "
+                  << std::setprecision(3) << (attempts ? 100.0 * wins / attempts : 100) << " %, longest losing run "
+                  << streak << " past level " << lateTargets.from - 1 << "\n" << std::flush;
+        return failing == 0;
+    };
+    auto moved = [&](Tuning from, const std::vector<int>& numbers, int steps) {
+        for (const int n : numbers) from.enemyFactor[n] *= std::exp(steps * kGridStep);
+        return Shipped(from);
+    };
+    for (int k = 0; k > kGridMin && !holds(t); --k) t = moved(t, late, -1);
+    for (const int n : late) {
+        int k = 0;
+        while (k < kGridMax && holds(moved(t, {n}, k + 1))) ++k;
+        t = moved(t, {n}, k);
     }
     return t;
 }
