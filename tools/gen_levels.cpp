@@ -79,7 +79,7 @@ constexpr int kMaxEnemies = 13;
 // Rows from kFadeFrom on draw their numbers with weights that fade with age (see PickOfKind) and
 // hold within kLateSpread enemies of their band's mean.
 constexpr int kFadeFrom = 100;
-constexpr double kFadeRows = 50, kRampRows = 20;
+constexpr double kFadeRows = 25, kRampRows = 20;
 constexpr int kLateSpread = 1;
 // The numbers first met from kFadeFrom on (9 and 20) are several times stronger than any before
 // them, so how many a late row holds decides its strength: that count keeps within one of a ramp

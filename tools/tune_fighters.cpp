@@ -47,8 +47,8 @@
 //   6. The late numbers: an enemy number that first stands past level N has no fight of the
 //      targets' range to fit it. With late seeds, while a late climb misses a late target every
 //      such number steps down together; then each, in the order it first stands, is raised by
-//      grid steps while every late climb keeps every late target, and ships the highest that
-//      keeps them (the margin for the seeds not played is in playing many: 32 late seeds). Late
+//      grid steps while every late climb keeps every late target, and ships one step below the
+//      highest that keeps them (a margin for the seeds not played; 32 late seeds). Late
 //      levels are fitted no other way: a purchase adds little to a late board, so the money of
 //      losses cannot carry the player past a stronger row, and the late rows bring back numbers
 //      the first hundred levels hold.
@@ -615,9 +615,9 @@ Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const 
 
 // Step 6: the numbers first standing past the targets' range (`late`) on the late climbs `specs`.
 // While those miss a late target, every late number steps down a grid step together; then each,
-// in turn, goes up to the highest step at which the climbs keep every late target. The margin for
-// the seeds not played comes from playing many (a grid step is more than a late row can spare).
-// Only the late range is judged: these numbers stand nowhere else.
+// in turn, goes up to the highest step at which the climbs keep every late target and ships one
+// step below it: a margin for the seeds not played, which many played seeds make small but not
+// nil. Only the late range is judged: these numbers stand nowhere else.
 Tuning RaiseLate(Tuning t, const std::vector<int>& late, const std::vector<RunSpec>& specs, const Targets& lateTargets,
                  Grid& grid, int jobs) {
     auto holds = [&](const Tuning& candidate) {
@@ -644,7 +644,7 @@ Tuning RaiseLate(Tuning t, const std::vector<int>& late, const std::vector<RunSp
     for (const int n : late) {
         int k = 0;
         while (k < kGridMax && holds(moved(t, {n}, k + 1))) ++k;
-        t = moved(t, {n}, k);
+        t = moved(t, {n}, k - 1);
     }
     return t;
 }
