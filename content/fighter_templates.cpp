@@ -21,8 +21,8 @@
 // bosses' cool-downs until the climb meets its targets (ordinary levels won on at least 80 % of
 // attempts, bosses beaten at the first attempt on 40 to 70 % of their levels, never more than four
 // losses in a row). Each boss's pace is then set on many more seeds, and the numbers that first
-// stand past level 100 (9 and 20) are raised on climbs to level 300 while those keep having no
-// wall; tools/curve reports the climb.
+// stand past level 100 (9 and 20) are set on climbs to level 300, a step below the strongest that
+// keeps those free of walls; tools/curve reports the climb.
 #include "content/template_json.h"
 #include "content/fighter_templates.h"
 #include "content/ability_templates.h"

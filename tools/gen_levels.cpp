@@ -128,9 +128,12 @@ int Newest(const Row& row) {
 }
 
 double NewestRamp(int r) {
-    int first = kRows;
-    for (const auto& [v, row] : kFirstRow)
-        if (row >= kFadeFrom) first = std::min(first, row);
+    static const int first = [] {
+        int row = kRows;
+        for (const auto& [v, at] : kFirstRow)
+            if (at >= kFadeFrom) row = std::min(row, at);
+        return row;
+    }();
     if (r < first) return 0;
     return 1 + (kNewestAtEnd - 1) * (r - first) / double(kRows - 1 - first);
 }

@@ -583,11 +583,10 @@ Wide PlayWide(const Tuning& t, const std::vector<RunSpec>& specs, const Targets&
 }
 
 Tuning PaceBosses(const Tuning& tuned, const std::vector<RunSpec>& specs, const Targets& targets, Grid& grid, int jobs) {
-    const Wide start = PlayWide(tuned, specs, targets, grid, jobs);
-    std::cout << "bosses on the wide seeds: " << start.met << " of " << specs.size() << " climbs meet every target\n";
+    Wide w = PlayWide(tuned, specs, targets, grid, jobs);
+    std::cout << "bosses on the wide seeds: " << w.met << " of " << specs.size() << " climbs meet every target\n";
     Tuning t = tuned, best = tuned;
-    Wide w = start;
-    int bestMet = start.met;
+    int bestMet = w.met;
     for (int pass = 0; pass < 8; ++pass) {
         Tuning next = t;
         for (std::size_t k = 0; k < 12; ++k) {
@@ -766,7 +765,7 @@ int main(int argc, char** argv) {
             const auto& attempts = run.attempts;
             for (std::size_t j = 0; j < attempts.size(); ++j) {
                 const app::LevelRecord& a = attempts[j];
-                if (a.level > levels) break;  // past the range only step 5 tunes
+                if (a.level > levels) break;  // past the range only step 6 tunes
                 if (j > 0 && attempts[j - 1].level == a.level) continue;
                 Probe p;
                 p.seed = run.spec.seed;
