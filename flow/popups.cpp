@@ -40,7 +40,7 @@ std::string Cell(int row, int col) {
 }
 
 // The first `count` slots stand evenly about the middle of their row, as far apart as the first two
-// slots are laid out; the slots past them keep the same spacing.
+// slots stand; every slot keeps that spacing, so the next card finds the same step.
 void CentreStars(const std::vector<Ref<engine::Image>>& slots, int count) {
     if (slots.size() < 2 || !slots[0] || !slots[1]) return;
     const float step =
