@@ -25,7 +25,8 @@ std::filesystem::path DefaultDataDir() {
 std::string UsageText() {
     return "usage: cellbound [options]\n"
            "  --headless          run without a window (no display needed)\n"
-           "  --autoplay N        play N levels headless with a scripted player, one line per level\n"
+           "  --autoplay N        play N attempts headless with a scripted player, one line per attempt\n"
+           "                      (a lost level and its retry are two attempts)\n"
            "  --claim-ads         with --autoplay: claim every wheel reward through a rewarded ad\n"
            "  --shots DIR         with --autoplay: save a PNG of every screen the run reaches in DIR\n"
            "  --frames N          run N frames, then quit\n"

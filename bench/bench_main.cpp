@@ -1,5 +1,7 @@
-// The benchmarks' entry point: Google Benchmark's usual console output, then every figure that has
-// a goal, beside its goal, so `make bench` says at a glance where the game stands.
+// The benchmarks' entry point: Google Benchmark's own output in the format its flags ask for
+// (console, JSON or CSV, on standard output), then, on standard error so a machine-readable report
+// stays whole, every figure that has a goal beside its goal: `make bench` says at a glance where
+// the game stands.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,11 +33,16 @@ constexpr Goal kGoals[] = {
 
 double ToMilliseconds(double t, benchmark::TimeUnit unit) { return t * 1e3 / benchmark::GetTimeUnitMultiplier(unit); }
 
-// Prints as the console reporter does and keeps each run's figures for the goal table.
-class GoalReporter : public benchmark::ConsoleReporter {
+// Reports through the reporter the flags choose and keeps each run's figures for the goal table.
+class GoalReporter : public benchmark::BenchmarkReporter {
 public:
+    // The library's reporter for --benchmark_format; the library keeps it.
+    GoalReporter() : shown_(benchmark::CreateDefaultDisplayReporter()) {}
+
+    bool ReportContext(const Context& context) override { return shown_->ReportContext(context); }
+    void Finalize() override { shown_->Finalize(); }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        shown_->ReportRuns(runs);
         for (const Run& r : runs) {
             // A repeated benchmark is judged by its median.
             if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")) continue;
@@ -47,7 +54,9 @@ public:
     }
 
     void PrintGoals() const {
-        std::printf("\n%-44s %16s %16s  %s\n", "figure", "measured", "goal", "");
+        // After the report, also where both streams end up in one terminal or file.
+        std::fflush(stdout);
+        std::fprintf(stderr, "\n%-44s %16s %16s  %s\n", "figure", "measured", "goal", "");
         for (const Goal& g : kGoals) {
             const auto it = figures_.find(g.benchmark);
             double value = 0;
@@ -61,12 +70,12 @@ public:
             }
             const std::string goal = std::string(g.atLeast ? ">= " : "<= ") + Format(g.goal);
             if (!measured) {
-                std::printf("%-44s %16s %16s  %s (not run)\n", g.what, "-", goal.c_str(), g.unit);
+                std::fprintf(stderr, "%-44s %16s %16s  %s (not run)\n", g.what, "-", goal.c_str(), g.unit);
                 continue;
             }
             const bool met = g.atLeast ? value >= g.goal : value <= g.goal;
-            std::printf("%-44s %16s %16s  %s %s\n", g.what, Format(value).c_str(), goal.c_str(), g.unit,
-                        met ? "met" : "NOT MET");
+            std::fprintf(stderr, "%-44s %16s %16s  %s %s\n", g.what, Format(value).c_str(), goal.c_str(), g.unit,
+                         met ? "met" : "NOT MET");
         }
     }
 
@@ -80,6 +89,7 @@ private:
         std::snprintf(buf, sizeof buf, v >= 100 ? "%.0f" : v >= 1 ? "%.2f" : "%.4f", v);
         return buf;
     }
+    BenchmarkReporter* shown_;
     std::map<std::string, Figures> figures_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/reset.h"
 #include "engine/log/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/audio.h"
 #include "gameplay/game_param.h"
 
@@ -36,6 +37,21 @@ void SetSprite(const Ref<engine::Image>& image, const std::string& path) {
 std::string Cell(int row, int col) {
     const auto& cell = GameParam::heroDesc(static_cast<std::size_t>(row), static_cast<std::size_t>(col));
     return cell ? *cell : std::string();
+}
+
+// The first `count` slots stand evenly about the middle of their row, as far apart as the first two
+// slots stand; every slot keeps that spacing, so the next card finds the same step.
+void CentreStars(const std::vector<Ref<engine::Image>>& slots, int count) {
+    if (slots.size() < 2 || !slots[0] || !slots[1]) return;
+    const float step =
+        slots[1]->rectTransform()->anchoredPosition().x - slots[0]->rectTransform()->anchoredPosition().x;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        engine::RectTransform* rt = slots[i] ? slots[i]->rectTransform() : nullptr;
+        if (!rt) continue;
+        engine::Vector2 p = rt->anchoredPosition();
+        p.x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * step;
+        rt->setAnchoredPosition(p);
+    }
 }
 
 bool HasDescRow(int id) {
@@ -179,6 +195,7 @@ bool NewHeroPopupController::Show(int id, bool newHero) {
         star->gameObject()->SetActive(static_cast<int>(i) < count);
         star->sprite = starSprite;
     }
+    CentreStars(listStar, count);
 
     SetSprite(avatar, "HeroAvatar/" + std::to_string(id));
     gameObject()->SetActive(true);

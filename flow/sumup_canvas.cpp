@@ -138,7 +138,7 @@ engine::Coroutine SumupCanvasController::ShowBtnNext() {
     if (engine::TextLabel* label = NextLabel(btnNext.get())) engine::DOFade(label, 1, 1);
 }
 
-void SumupCanvasController::Update() {
+void SumupCanvasController::LateUpdate() {
     const engine::Transform* w = wheel.get();
     if (!w) return;
     const int m = RateOf(w->eulerAngles().z) + 1;

@@ -44,7 +44,9 @@ public:
     static std::int32_t RewardPercent(std::int64_t reward, std::int64_t levelReward);
 
     void Show();
-    void Update() override;
+    // The claim label, once the frame's tweens have turned the wheel: the label drawn is the
+    // multiplier under the pointer drawn, and a tap on the next frame claims it.
+    void LateUpdate() override;
     void OnBtnClaimClick();
     void OnBtnNextClick();
 

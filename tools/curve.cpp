@@ -25,10 +25,12 @@ namespace {
 
 using namespace app::curve;
 
+constexpr const char* kUsage =
+    "usage: curve [--levels N] [--seeds LIST] [--ads never|claim|both] [--jobs J] [--band B]"
+    " [--per-level] [--sample-to M [--sample-seeds LIST]] [--check]\n";
+
 int Usage(const std::string& why) {
-    std::cerr << "curve: " << why
-              << "\nusage: curve [--levels N] [--seeds LIST] [--ads never|claim|both] [--jobs J] [--band B]"
-                 " [--per-level] [--sample-to M [--sample-seeds LIST]] [--check]\n";
+    std::cerr << "curve: " << why << "\n" << kUsage;
     return 2;
 }
 
@@ -62,7 +64,10 @@ int main(int argc, char** argv) {
             out = static_cast<int>(n);
             return true;
         };
-        if (a == "--levels") {
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--levels") {
             if (!count(levels, 1, 100000)) return Usage("--levels needs a number of levels");
         } else if (a == "--jobs") {
             if (!count(jobs, 1, 64)) return Usage("--jobs needs 1 to 64");

@@ -667,9 +667,12 @@ void Print(const Round& r, int round, const Aims& aims) {
     std::cout << "\n" << std::flush;
 }
 
+constexpr const char* kUsage =
+    "usage: tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]"
+    " [--wide-seeds LIST] [--jobs J] [--dry-run] [REPO_ROOT]\n";
+
 int Usage() {
-    std::cerr << "usage: tune_fighters [--seeds LIST] [--levels N] [--late-seeds LIST --late-levels M] [--rounds K]"
-                 " [--wide-seeds LIST] [--jobs J] [--dry-run] [REPO_ROOT]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -688,7 +691,10 @@ int main(int argc, char** argv) {
             out = std::atoi(argv[++i]);
             return out > 0;
         };
-        if (a == "--seeds") {
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--seeds") {
             if (i + 1 >= argc || !ParseSeeds(argv[++i], seeds)) return Usage();
         } else if (a == "--levels") {
             if (!number(levels)) return Usage();

@@ -2,9 +2,16 @@
 // themes, the screen choice, the fight start and the fight's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "engine/render/canvas.h"
+#include "engine/ui/ui_drawer.h"
 #include "engine/ui/graphic.h"
 #include "flow/char_info.h"
 #include "flow/signals.h"
@@ -145,6 +152,44 @@ TEST_F(LevelLoopTest, BossLevelAfterAWinWarnsFillsAndRunsTheBossSequence) {
     EXPECT_FALSE(ui->bossFight->gameObject()->activeSelf());
     Advance(0.4);
     EXPECT_EQ(ui->bossLv->localScale(), Vector3::one());  // the old pulse was killed
+}
+
+// The words of every line of text the interface draws this frame, upper-cased, with markup,
+// spaces and punctuation left out.
+std::vector<std::string> DrawnCaptions() {
+    RecordingRenderer r(Screen::width(), Screen::height());
+    DrawCanvases(r);
+    std::vector<std::string> out;
+    for (const RecordingRenderer::Command& c : r.commands()) {
+        if (c.kind != RecordingRenderer::Kind::Run) continue;
+        std::string words;
+        for (const char ch : c.text)
+            if (std::isalnum(static_cast<unsigned char>(ch))) words += static_cast<char>(std::toupper(ch));
+        if (!words.empty()) out.push_back(words);
+    }
+    return out;
+}
+
+TEST_F(LevelLoopTest, TheBossWarningAndTheBossBannerNeverSayTheSameThingAtOnce) {
+    LoadScene(kBoard, 3);
+    Advance(1.1);
+    WinAndNext();
+    ASSERT_TRUE(popups->warningPopup->activeSelf());
+    bool bannerSeen = false;
+    // From the level load until the warning has faded and gone.
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        Step();
+        bannerSeen = bannerSeen || ui->bossFight->gameObject()->activeInHierarchy();
+        std::vector<std::string> captions = DrawnCaptions();
+        std::sort(captions.begin(), captions.end());
+        const auto twice = std::adjacent_find(captions.begin(), captions.end());
+        if (twice != captions.end()) {
+            ADD_FAILURE() << "frame " << frame << ": \"" << *twice << "\" twice";
+            break;
+        }
+    }
+    EXPECT_TRUE(bannerSeen);
+    EXPECT_FALSE(popups->warningPopup->activeSelf());
 }
 
 TEST_F(LevelLoopTest, ColdStartOnABossLevelDoesNotWarn) {

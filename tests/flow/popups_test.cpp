@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "content/hero_avatars.h"
 #include "engine/log/log.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/rect_transform.h"
 #include "flow/popups.h"
 #include "support/board_fixture.h"
 
@@ -103,6 +105,32 @@ TEST_F(PopupsTest, StarsAndFramesFollowTheTierOfTheHero) {
             EXPECT_EQ(card->listStar[i]->sprite->resourcePath(), c.sprite) << c.id;
         }
         EXPECT_EQ(card->imgFrame->sprite->resourcePath(), c.frame) << c.id;
+    }
+}
+
+TEST_F(PopupsTest, TheShownStarsStandEvenlyAboutTheMiddleOfTheirRow) {
+    // Every count of stars, each after a card with another count.
+    for (const int id : {5, 1, 4, 2, 11, 3, 8, 10, 6}) {
+        popups->ShowHeroInfoPopup(id, false);
+        Step();
+        const auto* row = dynamic_cast<RectTransform*>(card->listStar.front()->transform()->parent());
+        ASSERT_NE(row, nullptr);
+        std::vector<float> centres;
+        float width = 0;
+        for (const Ref<Image>& star : card->listStar) {
+            if (!star->gameObject()->activeSelf()) continue;
+            const Rect r = star->rectTransform()->WorldRect();
+            centres.push_back(r.x + r.width / 2);
+            width = r.width;
+        }
+        ASSERT_EQ(static_cast<int>(centres.size()), NewHeroPopupController::StarCount(id)) << id;
+        const Rect rowRect = row->WorldRect();
+        const float middle = rowRect.x + rowRect.width / 2;
+        EXPECT_NEAR((centres.front() + centres.back()) / 2, middle, 0.5f) << "hero " << id;
+        for (std::size_t i = 1; i < centres.size(); ++i) {
+            EXPECT_NEAR(centres[i] - centres[i - 1], centres[1] - centres[0], 0.5f) << "hero " << id;
+            EXPECT_GE(centres[i] - centres[i - 1], width) << "hero " << id << ": stars overlap";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // to the next level.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/signal.h"
 #include "engine/sdk/ads.h"
 #include "engine/tween/tween.h"
@@ -276,6 +278,46 @@ TEST_F(SumupClaimTest, AGrantedClaimPaysTheMultiplierAndLeadsOnWithoutTheNextBut
     Advance(1.1);
     EXPECT_FALSE(sumup->gameObject()->activeSelf());
     EXPECT_EQ(GameParam::gameState, PREPARING);
+}
+
+// What a frame shows of the wheel: the claim label and the wheel's angle under the pointer, both
+// as they stand once the frame is done (what is drawn).
+struct WheelFrame {
+    std::string label;
+    float angle;
+};
+
+TEST_F(SumupTest, EveryFrameOfASpinLabelsTheMultiplierUnderThePointer) {
+    Load(0);
+    ShowWith(WIN, 10);
+    // Two turns: every sector passes the pointer twice, each crossing on some frame.
+    for (int frame = 1; frame <= 120; ++frame) {
+        Step();
+        const WheelFrame shown{sumup->txtClaimReward->GetText(), sumup->wheel->eulerAngles().z};
+        const int multiplier = SumupCanvasController::RateOf(shown.angle) + 1;
+        EXPECT_EQ(shown.label, std::to_string(10 * multiplier)) << "frame " << frame << " at " << shown.angle;
+    }
+}
+
+TEST_F(SumupClaimTest, AClaimPaysTheMultiplierTheFrameBeforeTheTapShowed) {
+    Load(0);
+    StartAds(true);
+    // Moments through one turn, a few of them on the frame a sector boundary passes the pointer;
+    // each claim leads on to the next level, whose summary is shown at once.
+    for (int frames = 2; frames <= 64; frames += 3) {
+        ASSERT_TRUE(AdMediationSdk::IsRewardedAdReady("reward"));
+        ShowWith(WIN, 10);
+        Step(frames);
+        const WheelFrame shown{sumup->txtClaimReward->GetText(), sumup->wheel->eulerAngles().z};
+        const std::int64_t money = GameParam::Money;
+        sumup->OnBtnClaimClick();  // the tap, read before the next frame turns the wheel
+        for (int i = 0; i < 120 && GameParam::Money == money; ++i) Step();
+        EXPECT_EQ(std::to_string(GameParam::Money - money + 10), shown.label) << "after " << frames << " frames";
+        EXPECT_EQ(sumup->txtReward->GetText(), shown.label) << "after " << frames << " frames";
+        EXPECT_NEAR(sumup->wheel->eulerAngles().z, shown.angle, 0.01) << "the wheel stops where it was shown";
+        Advance(1.1);
+        ASSERT_EQ(GameParam::gameState, PREPARING);
+    }
 }
 
 TEST_F(SumupClaimTest, AClaimWithoutAReadyAdShowsNoVideosAndChangesNothing) {

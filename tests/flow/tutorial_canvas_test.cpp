@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/log/log.h"
 #include "engine/render/renderer.h"
+#include "engine/render/rich_text.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "flow/prepare_canvas.h"
 #include "flow/signals.h"
 #include "flow/tutorial_canvas.h"
 #include "gameplay/bot_controller.h"
@@ -78,6 +82,36 @@ TEST_F(TutorialTest, EachStepShowsItsOneControlOrHint) {
     Load("0,0,0,0,0,0,0,0,0,0,0,12,12,0,0", 6);
     EXPECT_FALSE(ui->tutorialCanvas->activeSelf());
     EXPECT_TRUE(ui->prepareCanvas->activeSelf());
+}
+
+// The caption a buy button shows, on its "Title" child.
+std::string TitleOf(const GameObject& button) {
+    const Transform* title = button.transform()->Find("Title");
+    const TextLabel* label = title ? title->gameObject()->GetComponent<TextLabel>() : nullptr;
+    return label ? StripRichText(label->GetText()) : std::string();
+}
+
+TEST_F(TutorialTest, ItsBuyButtonsBearThePreparationScreensNames) {
+    Load("0,0,0,0,0,0,0,0,0,0,0,12,0,0,0", 0);
+    const auto* prepare = FindObjectOfType<PrepareCanvasController>(true);
+    ASSERT_NE(prepare, nullptr);
+    struct Case {
+        const GameObject* tutorial;
+        std::vector<const GameObject*> preparation;  // the buy button and the ad button of the kind
+    };
+    const Case cases[] = {
+        {tut->btnNewRanger.get(), {prepare->btnNewRanger.get(), prepare->btnNewRangerAds.get()}},
+        {tut->btnNewMelee.get(), {prepare->btnNewMelee.get(), prepare->btnNewMeleeAds.get()}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.tutorial, nullptr);
+        const std::string name = TitleOf(*c.tutorial);
+        EXPECT_FALSE(name.empty());
+        for (const GameObject* button : c.preparation) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(name, TitleOf(*button)) << button->name();
+        }
+    }
 }
 
 TEST_F(TutorialTest, FirstLaunchBuysTheRangedHeroForTwoAndPointsTheMove) {

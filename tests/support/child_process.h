@@ -1,5 +1,5 @@
 #pragma once
-// Outside programs for the peer tests: found on PATH, started with their own environment and
+// Outside programs for the tests: found on PATH, started with their own environment and
 // their output in a file, waited for with a bound, and always ended when their handle goes.
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -43,12 +43,14 @@ public:
     ~ChildProcess() { Kill(); }
 
     // Starts `args` (args[0] a path) with the environment changed by `env` (an empty value
-    // removes the variable), standard output and error into `output`. `keepFd`, when not -1,
-    // stays open in the child. False when it could not be started.
+    // removes the variable), standard output and error into `output`, or the error into `errors`
+    // when that is given. `keepFd`, when not -1, stays open in the child. False when it could not
+    // be started.
     bool Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-               const std::filesystem::path& output, int keepFd = -1) {
+               const std::filesystem::path& output, int keepFd = -1, const std::filesystem::path& errors = {}) {
         if (args.empty()) return false;
         output_ = output;
+        errors_ = errors;
         // Everything the child needs is made before the fork: between fork and exec only
         // async-signal-safe calls are allowed, as other threads may hold the allocator's lock.
         std::vector<std::string> environment;
@@ -65,6 +67,7 @@ public:
         for (auto& e : environment) envp.push_back(e.data());
         envp.push_back(nullptr);
         const std::string outPath = output.string();
+        const std::string errPath = errors.string();
 
         pid_ = ::fork();
         if (pid_ < 0) return false;
@@ -75,6 +78,10 @@ public:
             if (out >= 0) {
                 ::dup2(out, 1);
                 ::dup2(out, 2);
+            }
+            if (!errPath.empty()) {
+                const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (err >= 0) ::dup2(err, 2);
             }
             const int devnull = ::open("/dev/null", O_RDONLY);
             if (devnull >= 0) ::dup2(devnull, 0);
@@ -117,12 +124,15 @@ public:
         if (::waitpid(pid_, &status, 0) == pid_) Reap(status);
     }
 
-    std::string Output() const {
-        std::ifstream in(output_);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string Output() const { return ReadAll(output_); }
+    // The standard error, when it was kept apart from the output.
+    std::string Errors() const { return errors_.empty() ? std::string() : ReadAll(errors_); }
 
 private:
+    static std::string ReadAll(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     void Reap(int status) {
         code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         pid_ = -1;
@@ -130,24 +140,31 @@ private:
 
     pid_t pid_ = -1;
     std::optional<int> code_;
-    std::filesystem::path output_;
+    std::filesystem::path output_, errors_;
 };
 
 // Runs a program to its end within `limit` and gives its exit code and output; a program still
-// running then is ended and counts as failed (nullopt).
+// running then is ended and counts as failed (nullopt). Kept apart, the standard error goes to
+// `errors` (a file beside `scratch`) and the output holds the standard output alone.
 struct RunResult {
     std::optional<int> code;
     std::string output;
+    std::string errors;
     bool ok() const { return code && *code == 0; }
 };
+enum class ErrorStream { Merged, Apart };
 inline RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                            const std::filesystem::path& scratch, std::chrono::milliseconds limit) {
+                            const std::filesystem::path& scratch, std::chrono::milliseconds limit,
+                            ErrorStream errorStream = ErrorStream::Merged) {
     ChildProcess child;
     RunResult result;
-    if (!child.Start(args, env, scratch)) return result;
+    const std::filesystem::path errors =
+        errorStream == ErrorStream::Apart ? std::filesystem::path(scratch.string() + ".err") : std::filesystem::path();
+    if (!child.Start(args, env, scratch, -1, errors)) return result;
     result.code = child.Wait(limit);
     child.Kill();
     result.output = child.Output();
+    result.errors = child.Errors();
     return result;
 }
 
