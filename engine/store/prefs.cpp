@@ -19,6 +19,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/log/log.h"
+#include "engine/math/float_range.h"
 #include "engine/platform/files.h"
 #include "engine/store/storage_health.h"
 
@@ -238,15 +239,9 @@ std::optional<float> FloatFrom(sqlite3_stmt* stmt, int column) {
     }
     default: return std::nullopt;
     }
-    // Beyond the float range is no float this store wrote (infinities are); a text just above the
-    // largest float still rounds to it.
-    constexpr double kMax = std::numeric_limits<float>::max();
-    constexpr double kRoundsToInfinity = 3.4028235677973366e38;  // kMax plus half its last place
-    if (std::isfinite(d) && std::fabs(d) > kMax) {
-        if (std::fabs(d) >= kRoundsToInfinity) return std::nullopt;
-        d = std::copysign(kMax, d);
-    }
-    return static_cast<float>(d);
+    // Infinities and NaN are floats this store wrote; a finite number that rounds to infinity is not.
+    if (!std::isfinite(d)) return static_cast<float>(d);
+    return NarrowFloat<float>(d);
 }
 
 std::optional<std::string> StringFrom(sqlite3_stmt* stmt, int column) {
