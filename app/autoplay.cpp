@@ -131,7 +131,7 @@ private:
         const int n = board_->cellCount();
         for (int i = 0; i < n; ++i) {
             const int id = HeroIdAt(*board_, i);
-            if (id == 0 || id == board_->MAX_MELEE || id == board_->MAX_RANGER) continue;
+            if (!board_->Mergeable(id)) continue;
             for (int j = i + 1; j < n; ++j)
                 if (HeroIdAt(*board_, j) == id) {
                     a = j;

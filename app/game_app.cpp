@@ -118,7 +118,7 @@ std::optional<AppOptions> ParseArgs(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             o.shots = *v;
         } else if (a == "--data-dir") {
-            const std::string* v = value("a folder");
+            const std::string* v = path("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
         } else if (a == "--seed") {

@@ -1,9 +1,13 @@
 // The frame loops of the three run modes. Only here does the game meet SDL's window, clock and
 // audio device; everything else draws and plays through the engine's interfaces.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <iostream>
 #include <memory>
@@ -94,6 +98,20 @@ int RunAutoplay(GameApp& app, const AppOptions& options) {
 }
 
 int RunScreenshot(GameApp& app, const AppOptions& options) {
+    // Before any frame is played: a long run should not end in a picture that cannot be saved.
+    const std::filesystem::path folder =
+        options.screenshot.has_parent_path() ? options.screenshot.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    const bool isFolder = std::filesystem::is_directory(folder, ec);
+    if (!isFolder || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        std::cerr << "cellbound: cannot write the screenshot " << options.screenshot.string() << ": the folder "
+                  << folder.string()
+                  << (isFolder ? std::string(" cannot be written: ") + std::strerror(errno)
+                      : std::filesystem::exists(folder, ec) ? " is not a folder"
+                                                             : " does not exist")
+                  << "\n";
+        return 1;
+    }
     std::unique_ptr<app::SdlRenderer> renderer;
     try {
         renderer = app::SdlRenderer::CreateOffscreen(options.width, options.height);

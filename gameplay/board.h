@@ -95,6 +95,10 @@ public:
     // Copies the cells' hero ids into GameParam::ListCharIdx and stores the board.
     void UpdateListCharIdx();
 
+    // Whether two heroes of this id merge: only below the highest of their kind (ranged ids up to
+    // 11, melee from 12), so a stored board holding a hero at or past it keeps that hero.
+    bool Mergeable(int id) const { return id > 0 && id < (id <= 11 ? MAX_RANGER : MAX_MELEE); }
+
     GridCellController* cell(int index) const;
     int cellCount() const { return static_cast<int>(listGridPlane.size()); }
 
@@ -113,7 +117,6 @@ private:
     void PlaceBought(int id, GridCellController* cell, EffectType effect);
 
     bool IsMergePartner(const GridCellController* c) const;
-    bool Mergeable(int id) const { return id != MAX_RANGER && id != MAX_MELEE; }
     void PickUp(GridCellController* c);
     void ReleaseTarget();
     void TakeTarget(GridCellController* c);

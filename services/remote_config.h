@@ -89,8 +89,9 @@ T ConvertPrimitive(const std::string& name, const engine::Json& v) {
         else if (v.is_boolean()) d = v.get<bool>() ? 1 : 0;
         else if (v.is_string()) d = ParseNumber(name, v.get<std::string>());
         else Fail(name, "cannot convert " + std::string(v.type_name()) + " to a number");
-        if (!engine::FitsFloat<T>(d)) Fail(name, "value out of range");
-        return static_cast<T>(d);
+        const auto f = engine::NarrowFloat<T>(d);
+        if (!f) Fail(name, "value out of range");
+        return *f;
     } else {
         static_assert(std::is_integral_v<T>);
         if (v.is_number_integer()) {

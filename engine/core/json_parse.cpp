@@ -110,6 +110,12 @@ private:
 };
 
 bool Parse(std::string_view text, const JsonParseOptions& options, Json& out, std::string& why) {
+    // The parser takes a NUL byte for the end of the text and would drop what follows it; JSON
+    // holds none, not even inside a string.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        why = "not valid JSON: a NUL byte at offset " + std::to_string(nul);
+        return false;
+    }
     Json root;
     TreeBuilder builder(root, options.maxDepth);
     if (!Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, options.allowComments)) {

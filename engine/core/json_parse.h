@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/math/float_range.h"
+
 namespace engine {
 
 // One JSON type everywhere: objects keep their keys in insertion (declaration) order.
@@ -78,12 +80,6 @@ constexpr bool TruncatesInto(double d) {
     else return d > -1.0 && d < upper;
 }
 
-// True when d is finite and within T's range (it may still round).
-template <std::floating_point T>
-bool FitsFloat(double d) {
-    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
-}
-
 // The JSON number j as a T when it is exactly one: an integer in range, or a floating-point
 // number without a fraction in range.
 template <Integer T>
@@ -101,13 +97,11 @@ std::optional<T> JsonInteger(const Json& j) {
     return std::nullopt;
 }
 
-// The JSON number j as a T when it is finite and within T's range.
+// The JSON number j as the nearest T when it rounds to a finite one.
 template <std::floating_point T>
 std::optional<T> JsonFloat(const Json& j) {
     if (!j.is_number()) return std::nullopt;
-    const double d = j.get<double>();
-    if (!FitsFloat<T>(d)) return std::nullopt;
-    return static_cast<T>(d);
+    return NarrowFloat<T>(j.get<double>());
 }
 
 }  // namespace engine

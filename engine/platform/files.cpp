@@ -51,7 +51,12 @@ void WriteAll(int fd, std::span<const uint8_t> bytes, const fs::path& temporary)
     if (::fsync(fd) != 0) throw std::runtime_error(ErrnoText("cannot flush", temporary));
 }
 
-// The numbers n in use by "<file>.corrupt-<n>", bare or with one of the side suffixes.
+// No run keeps this many files aside; a higher number was planted or copied in, and counting
+// from it would soon leave no number to count up to.
+constexpr uint64_t kMaxKeptNumber = 1'000'000;
+
+// The numbers n in use by "<file>.corrupt-<n>", bare or with one of the side suffixes (up to
+// kMaxKeptNumber).
 std::set<uint64_t> KeptNumbers(const fs::path& file, std::initializer_list<std::string_view> sides) {
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     const std::string prefix = file.filename().string() + ".corrupt-";
@@ -63,7 +68,7 @@ std::set<uint64_t> KeptNumbers(const fs::path& file, std::initializer_list<std::
         if (rest.empty() || rest.front() == '0') continue;
         uint64_t n = 0;
         const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-        if (ec != std::errc() || n >= (uint64_t{1} << 62)) continue;
+        if (ec != std::errc() || n > kMaxKeptNumber) continue;
         const std::string_view suffix(end, static_cast<std::size_t>(rest.data() + rest.size() - end));
         bool ours = suffix.empty();
         for (std::string_view side : sides) ours = ours || suffix == side;
@@ -73,7 +78,22 @@ std::set<uint64_t> KeptNumbers(const fs::path& file, std::initializer_list<std::
 }
 
 fs::path NextKeptName(const fs::path& file, std::initializer_list<std::string_view> sides) {
-    const std::set<uint64_t> used = KeptNumbers(file, sides);
+    std::set<uint64_t> used = KeptNumbers(file, sides);
+    if (!used.empty() && *used.rbegin() >= kMaxKeptNumber) {
+        // At the bound (counting on from a number planted near it): the kept files are numbered
+        // again from 1 in their order, each to a number no other one holds by then.
+        uint64_t to = 0;
+        for (const uint64_t from : used) {
+            const fs::path old = WithSuffix(file, ".corrupt-" + std::to_string(from));
+            const fs::path renamed = WithSuffix(file, ".corrupt-" + std::to_string(++to));
+            if (from == to) continue;
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(old, ec))) fs::rename(old, renamed);
+            for (std::string_view side : sides)
+                if (fs::exists(fs::symlink_status(WithSuffix(old, side), ec))) fs::rename(WithSuffix(old, side), WithSuffix(renamed, side));
+        }
+        used = KeptNumbers(file, sides);
+    }
     const uint64_t next = used.empty() ? 1 : *used.rbegin() + 1;
     return WithSuffix(file, ".corrupt-" + std::to_string(next));
 }

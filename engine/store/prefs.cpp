@@ -1,13 +1,20 @@
 #include "engine/store/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -19,6 +26,7 @@
 #include "engine/core/reset.h"
 #include "engine/core/time.h"
 #include "engine/log/log.h"
+#include "engine/math/float_range.h"
 #include "engine/platform/files.h"
 #include "engine/store/storage_health.h"
 
@@ -238,15 +246,9 @@ std::optional<float> FloatFrom(sqlite3_stmt* stmt, int column) {
     }
     default: return std::nullopt;
     }
-    // Beyond the float range is no float this store wrote (infinities are); a text just above the
-    // largest float still rounds to it.
-    constexpr double kMax = std::numeric_limits<float>::max();
-    constexpr double kRoundsToInfinity = 3.4028235677973366e38;  // kMax plus half its last place
-    if (std::isfinite(d) && std::fabs(d) > kMax) {
-        if (std::fabs(d) >= kRoundsToInfinity) return std::nullopt;
-        d = std::copysign(kMax, d);
-    }
-    return static_cast<float>(d);
+    // Infinities and NaN are floats this store wrote; a finite number that rounds to infinity is not.
+    if (!std::isfinite(d)) return static_cast<float>(d);
+    return NarrowFloat<float>(d);
 }
 
 std::optional<std::string> StringFrom(sqlite3_stmt* stmt, int column) {
@@ -458,29 +460,76 @@ bool Exists(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+// The SQLite files beside a database that belong to it.
+constexpr std::string_view kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A journal file beside the database that this process cannot use: a folder or a link in its
+// place, or a file it may not open (one left by a run as another user). SQLite can then neither
+// write the database nor read it through its journal.
+struct JournalObstacle {
+    std::string what;       // names the file and what is wrong with it
+    bool readable = false;  // the journal can still be read, only not written
+};
+
+std::optional<JournalObstacle> FindJournalObstacle(const fs::path& file) {
+    for (const std::string_view suffix : kJournalSuffixes) {
+        const fs::path side = files::WithSuffix(file, suffix);
+        const std::string name = "the journal file '" + side.string() + "'";
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) != 0) {
+            if (errno == ENOENT) continue;
+            return JournalObstacle{name + " cannot be looked at: " + std::strerror(errno)};
+        }
+        if (S_ISLNK(st.st_mode)) return JournalObstacle{name + " is a symbolic link"};
+        if (S_ISDIR(st.st_mode)) return JournalObstacle{name + " is a folder"};
+        if (!S_ISREG(st.st_mode)) return JournalObstacle{name + " is not a regular file"};
+        for (const int flags : {O_RDWR, O_RDONLY}) {
+            const int fd = ::open(side.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                ::close(fd);
+                if (flags == O_RDWR) break;
+                return JournalObstacle{name + " cannot be written", true};
+            }
+            if (flags == O_RDONLY) {
+                char mode[8];
+                std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+                return JournalObstacle{name + " cannot be opened (" + std::strerror(errno) + "; owner " +
+                                       std::to_string(st.st_uid) + ", mode " + mode + ")"};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // Reads an existing file through read-only connections first: a read-write connection that meets
 // a bad file checkpoints or deletes its -wal on close, which would destroy what we mean to keep.
-// Sets `bad` when the file is surely no store of ours; fills `values` when it could be read.
-// Anything unclear (a hot rollback journal, a lock) is left to the read-write open.
-void Probe(const fs::path& file, std::optional<std::string>& bad, std::optional<std::unordered_map<std::string, Value>>& values) {
-    // In a folder that cannot be written, a database without a journal beside it can still be
-    // read when SQLite is told that nothing will change it. That second look only ever reads:
-    // what it calls bad the first look did not, so it does not count.
-    std::vector<std::string> uris = {FileUri(file, "mode=ro")};
-    if (!Exists(files::WithSuffix(file, "-wal")) && !Exists(files::WithSuffix(file, "-journal")))
+// Sets `bad` when the file is surely no store of ours; fills `values` when it could be read, and
+// `asItStands` when that was without its journal. Anything unclear (a hot rollback journal, a
+// lock) is left to the read-write open.
+void Probe(const fs::path& file, const std::optional<JournalObstacle>& obstacle, std::optional<std::string>& bad,
+           std::optional<std::unordered_map<std::string, Value>>& values, bool& asItStands) {
+    // A database can also be read as it stands when SQLite is told that nothing will change it,
+    // which never touches the journal: in a folder that cannot be written (with no journal beside
+    // it), or when the journal cannot be used. What the journal holds is not seen then, so that
+    // look only calls a file bad when it is no database at all.
+    std::vector<std::string> uris;
+    if (!obstacle || obstacle->readable) uris.push_back(FileUri(file, "mode=ro"));
+    if (obstacle || (!Exists(files::WithSuffix(file, "-wal")) && !Exists(files::WithSuffix(file, "-journal"))))
         uris.push_back(FileUri(file, "immutable=1"));
     for (const std::string& uri : uris) {
-        const bool second = &uri != &uris.front();
+        const bool immutable = uri.ends_with("immutable=1");
         sqlite3* db = nullptr;
         int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         std::string reason;
         bool done = false;
+        bool notADatabase = false;
         if (code == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
             const auto check = QueryText(db, "PRAGMA quick_check", code, reason);
             bool has = false;
             if (!check) {
-                if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
+                notADatabase = (code & 0xff) == SQLITE_NOTADB;
+                if (notADatabase || (code & 0xff) == SQLITE_CORRUPT) {
                     bad = reason;
                     done = true;
                 }
@@ -500,10 +549,14 @@ void Probe(const fs::path& file, std::optional<std::string>& bad, std::optional<
                     if (LoadValues(db, read, reason)) values = std::move(read);
                 }
                 sqlite3_finalize(stmt);
+                asItStands = immutable && values;
             }
         }
         sqlite3_close(db);
-        if (second && bad) bad.reset();
+        if (immutable && bad && !notADatabase) {
+            bad.reset();
+            values.reset();
+        }
         if (done) return;
     }
 }
@@ -517,15 +570,27 @@ Attempt TryOpenFile(const fs::path& file) {
         a.reason = "the path is not a regular file";
         return a;
     }
+    // Nothing beside the file is ever a reason to move the file itself aside.
+    const std::optional<JournalObstacle> obstacle = FindJournalObstacle(file);
     std::optional<std::unordered_map<std::string, Value>> readable;
     if (existed) {
         std::optional<std::string> bad;
-        Probe(file, bad, readable);
+        bool asItStands = false;
+        Probe(file, obstacle, bad, readable, asItStands);
         if (bad) {
             a.result = OpenResult::BadFile;
             a.reason = *bad;
             return a;
         }
+        if (asItStands && obstacle) a.notes.push_back("read as it stands, without the journal files beside it");
+    }
+    if (obstacle) {
+        a.reason = obstacle->what;
+        if (readable) {
+            a.result = OpenResult::ReadOnly;
+            a.values = std::move(*readable);
+        }
+        return a;
     }
     Connection& c = a.conn;
     auto fail = [&](int failedCode) {
@@ -536,9 +601,9 @@ Attempt TryOpenFile(const fs::path& file) {
             a.result = OpenResult::ReadOnly;
             a.values = std::move(*readable);
         } else {
-            const int base = failedCode & 0xff;
-            a.result = (IsBadFileCode(failedCode) || (existed && base == SQLITE_CANTOPEN)) ? OpenResult::BadFile
-                                                                                         : OpenResult::Failed;
+            // Not CANTOPEN: that is about getting at the file (or what stands beside it), not
+            // about what the file holds.
+            a.result = IsBadFileCode(failedCode) ? OpenResult::BadFile : OpenResult::Failed;
         }
         return std::move(a);
     };

@@ -25,8 +25,12 @@ namespace engine {
 //   columns) is kept next to itself as "<name>.corrupt-<n>" (with its -wal, -shm and -journal
 //   files) and a fresh store is made at the path; the error log names both. A healthy file that
 //   cannot be written (read-only file or folder) is read, never moved, and a warning says that
-//   nothing will be stored. A file that cannot be reached for other reasons (folder cannot be
-//   made, path is a folder, locked or I/O error) is left as it is and the store stays in memory.
+//   nothing will be stored. So is a healthy file whose journal files cannot be used (a folder or
+//   a link at "<name>-wal", or -wal and -shm that another user's run left unreadable): it is
+//   read as it stands, without them, and the warning names what is in the way. A file that cannot
+//   be reached for other reasons (folder cannot be made, path is a folder, locked or I/O error)
+//   is left as it is and the store stays in memory; only a file that is itself not a usable
+//   database is ever moved.
 // - A change that cannot be stored (no writable file although one was asked for, disk full, I/O
 //   error) is reported to StorageHealth; the change stays in memory for the rest of the run and
 //   is tried again with the next commit.

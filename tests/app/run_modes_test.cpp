@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -66,6 +67,7 @@ TEST(RunModeArgs, ModesSizesAndTheirErrors) {
         {"--screenshot", ""}, {"--autoplay"}, {"--autoplay", "0"}, {"--autoplay", "two"},
         {"--autoplay", "2", "--frames", "10"}, {"--screenshot", "a.png", "--autoplay", "2"},
         {"--shots", "gallery"}, {"--autoplay", "2", "--shots"}, {"--autoplay", "2", "--shots", ""},
+        {"--data-dir"}, {"--data-dir", ""},
     };
     for (const auto& args : bad) {
         error.clear();
@@ -139,6 +141,31 @@ TEST_F(ScreenshotRun, AnUnwritablePathFailsWithAnError) {
     EXPECT_EQ(RunScreenshot(app, options), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write the screenshot"), std::string::npos);
     EXPECT_FALSE(fs::exists(options.screenshot));
+}
+
+// The folder is checked before the game starts: a long run never ends in a picture that cannot
+// be saved.
+TEST_F(ScreenshotRun, AMissingFolderFailsBeforeAnyFrameIsPlayed) {
+    AppOptions options;
+    options.dataDir = dir / "data";
+    options.mode = RunMode::Screenshot;
+    options.frames = 100000;
+    const fs::path plainFile = dir / "plain";
+    std::ofstream(plainFile) << "x";
+    for (const fs::path& shot : {dir / "no" / "such" / "folder" / "shot.png", plainFile / "shot.png"}) {
+        SCOPED_TRACE(shot.string());
+        options.screenshot = shot;
+        GameApp app;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunScreenshot(app, options), 1);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot write the screenshot " + shot.string() + ": the folder " +
+                           shot.parent_path().string()),
+                  std::string::npos)
+            << err;
+        // The game never started: it would have made its data folder.
+        EXPECT_FALSE(fs::exists(options.dataDir));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,37 @@ TEST_F(FilesTest, KeptAsideFilesAreNumberedUpAndOnlyTheNewestFiveStay) {
     EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"other.qv.corrupt-9", "save.qv.corrupt-07", "save.qv.corrupt-10",
                                                        "save.qv.corrupt-6", "save.qv.corrupt-7", "save.qv.corrupt-8",
                                                        "save.qv.corrupt-9", "save.qv.corrupt-x"}));
+}
+
+// A kept file numbered near the end of the numbers (planted, or copied in) must not make every
+// later file take one same number past it: each new file gets a number of its own, and the
+// newest five stay.
+TEST_F(FilesTest, APlantedHugeNumberNeverMakesOneKeptFileReplaceAnother) {
+    for (const char* planted : {"4611686018427387903", "18446744073709551615", "1000001", "1000000", "999999"}) {
+        SCOPED_TRACE(planted);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteText(dir_ / (std::string("save.qv.corrupt-") + planted), "planted");
+        for (int run = 1; run <= 8; ++run) {
+            WriteText(file_, "bad " + std::to_string(run));
+            WriteText(fs::path(file_) += "-wal", "journal " + std::to_string(run));
+            const fs::path kept = files::KeepAside(file_, {"-wal"});
+            EXPECT_EQ(ReadText(kept), "bad " + std::to_string(run));
+            // Each of the newest five is there once, with its own journal beside it.
+            std::map<std::string, int> held;
+            for (const std::string& name : Listing(dir_)) {
+                if (name.ends_with("-wal")) continue;
+                const std::string text = ReadText(dir_ / name);
+                ++held[text];
+                if (text.starts_with("bad ")) {
+                    EXPECT_EQ(ReadText(dir_ / (name + "-wal")), "journal " + text.substr(4)) << name;
+                }
+            }
+            for (int older = std::max(1, run - 4); older <= run; ++older)
+                EXPECT_EQ(held["bad " + std::to_string(older)], 1) << "run " << run << ", file of run " << older;
+            EXPECT_LE(held.size(), 6u);
+        }
+    }
 }
 
 TEST_F(FilesTest, SideFilesMoveAndAreDeletedWithTheirNumber) {

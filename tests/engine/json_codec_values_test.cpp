@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,66 @@ struct Numbers {
     double d = -7;
     ENGINE_FIELDS(i, wide, byte, mode, f, d)
 };
+
+// Every float the writer writes reads back as the same float. The shortest text of the largest
+// ("3.4028235e+38") lies past it, but within half its last place, so it rounds back to it.
+TEST(JsonCodecValuesTest, EveryFloatWrittenReadsBackEqual) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kMin = std::numeric_limits<float>::min();
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    const float floats[] = {kMax,   -kMax,   kMin,   -kMin, kTiny, -kTiny, 1e-40f, std::nextafter(kMax, 0.0f),
+                            0.1f,   -0.0f,   1.0f / 3, 16777217.0f, -1e38f};
+    for (const float f : floats) {
+        Numbers n;
+        n.f = f;
+        const std::string text = JsonUtility::ToJson(n);
+        Numbers back;
+        JsonUtility::FromJsonOverwrite(text, back);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.f), std::bit_cast<std::uint32_t>(f)) << text;
+    }
+}
+
+// One range check for every reader of outside numbers: a finite number reads as the nearest float,
+// up to the largest float plus half its last place; from there on it would round to infinity.
+TEST(JsonCodecValuesTest, NumbersReadAsTheNearestFloatUpToHalfALastPlacePastTheLargest) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr double kBound = 3.4028235677973366e38;  // kMax plus half its last place
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double given;
+        std::optional<float> read;
+    } cases[] = {
+        {3.4028235e38, kMax},
+        {-3.4028235e38, -kMax},
+        {std::nextafter(kBound, 0.0), kMax},
+        {-std::nextafter(kBound, 0.0), -kMax},
+        {kBound, std::nullopt},
+        {-kBound, std::nullopt},
+        {std::nextafter(kBound, inf), std::nullopt},
+        {3.4028236e38, std::nullopt},
+        {-1e39, std::nullopt},
+        {static_cast<double>(std::numeric_limits<float>::min()), std::numeric_limits<float>::min()},
+        {1e-45, std::numeric_limits<float>::denorm_min()},
+        {-1e-45, -std::numeric_limits<float>::denorm_min()},
+        {1e-50, 0.0f},
+        {inf, std::nullopt},
+        {-inf, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", c.given);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(NarrowFloat<float>(c.given), c.read);
+        EXPECT_EQ(JsonFloat<float>(Json(c.given)), c.read);
+        if (std::isfinite(c.given)) {
+            EXPECT_EQ(JsonFloat<float>(ParseJson(text)), c.read);
+            Numbers n;
+            JsonUtility::FromJsonOverwrite(std::string(R"({"f":)") + text + "}", n);
+            EXPECT_EQ(n.f, c.read.value_or(Numbers{}.f));
+        }
+    }
+}
 
 // A number that its field cannot hold exactly is of the wrong kind and leaves the field alone:
 // converting it would be undefined (a float out of an integer's range) or store infinity.

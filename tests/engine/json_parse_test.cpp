@@ -74,6 +74,27 @@ TEST(ParseJson, ReadsAsThePlainParserDoes) {
     EXPECT_THROW(engine::ParseJson("/* a */ [1]"), engine::JsonParseError);
 }
 
+// The parser alone would stop at a NUL byte and drop what follows; JSON holds none anywhere.
+TEST(ParseJson, ANulByteAnywhereMakesTheTextUnreadable) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::size_t offset;
+    } cases[] = {
+        {"{\"enableMusic\":false,\"enableSound\":true}\0{\"enableMusic\":true}"s, 40},
+        {"{\"a\":1}\0"s, 7},
+        {"\0{\"a\":1}"s, 0},
+        {"{\"a\":\"x\0y\"}"s, 7},
+        {"[1,\0 2]"s, 3},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_TRUE(engine::TryParseJson(c.text, &why).is_discarded()) << c.offset;
+        EXPECT_EQ(why, "not valid JSON: a NUL byte at offset " + std::to_string(c.offset));
+        EXPECT_THROW(engine::ParseJson(c.text), engine::JsonParseError);
+    }
+}
+
 // Large objects take the indexed path; the order of the text and the rule for a repeated key
 // must hold there just as for small ones.
 TEST(ParseJson, LargeObjectsKeepTextOrderAndTheLastValueOfARepeatedKey) {

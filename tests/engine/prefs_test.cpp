@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -454,6 +456,122 @@ TEST_P(PrefsReadOnlyTest, IsReadNeverMovedAndWarnedAbout) {
 
 INSTANTIATE_TEST_SUITE_P(Files, PrefsReadOnlyTest, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "FileAndFolder" : "File"); });
+
+// A healthy database whose journal files cannot be used is read as it stands and left where it
+// is, whatever stands beside it; the warning names the obstacle. The game runs in a child process,
+// as an unprivileged user where this process may switch to one: a run as root reads any file.
+struct JournalObstacleCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    bool othersFiles;   // the journal files are root's, left by a run under sudo
+    const char* named;  // what the warning says of them
+};
+
+void PrintTo(const JournalObstacleCase& c, std::ostream* out) { *out << c.name; }
+
+void FolderAtJournal(const fs::path& file) { fs::create_directory(fs::path(file) += "-wal"); }
+
+void LinkAtJournal(const fs::path& file) { fs::create_symlink(file.parent_path() / "elsewhere", fs::path(file) += "-wal"); }
+
+void RootsPrivateJournal(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = fs::path(file) += suffix;
+        WriteFile(side, std::string(32768, '\0'));
+        ::chown(side.c_str(), 0, 0);
+        ::chmod(side.c_str(), 0600);
+    }
+}
+
+// What PlayerPrefs::Open saw in a child process running as `user` (or as this one).
+struct ChildOpen {
+    bool writable = true;
+    int level = -1;
+    std::string log;
+};
+
+std::optional<ChildOpen> OpenInChild(const fs::path& file, const passwd* user) {
+    int out[2];
+    if (::pipe(out) != 0) return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(out[0]);
+        if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->pw_gid) != 0 || ::setuid(user->pw_uid) != 0 ||
+                     ::geteuid() == 0))
+            ::_exit(3);
+        std::string report;
+        {
+            engine::LogCapture capture;
+            const bool writable = PlayerPrefs::Open(file);
+            report = std::to_string(writable) + " " + std::to_string(PlayerPrefs::GetInt("Level", -1)) + "\n";
+            PlayerPrefs::SetInt("Level", 6);
+            PlayerPrefs::Close();
+            for (const auto& line : capture.lines())
+                report += (line.level == engine::LogLevel::Warning ? "W " : line.level == engine::LogLevel::Error ? "E " : "I ") +
+                          line.text + "\n";
+        }
+        for (std::size_t done = 0; done < report.size();) {
+            const ssize_t n = ::write(out[1], report.data() + done, report.size() - done);
+            if (n <= 0) ::_exit(4);
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    ChildOpen seen;
+    std::istringstream in(report);
+    in >> seen.writable >> seen.level;
+    seen.log = report.substr(report.find('\n') + 1);
+    return seen;
+}
+
+class PrefsJournalObstacleTest : public PrefsTest, public ::testing::WithParamInterface<JournalObstacleCase> {};
+
+TEST_P(PrefsJournalObstacleTest, HealthyFileIsReadAndNeverMovedAside) {
+    const JournalObstacleCase& c = GetParam();
+    const passwd* user = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (c.othersFiles && !user) GTEST_SKIP() << "needs root and a user 'nobody' to run the game as another user";
+    ASSERT_TRUE(PlayerPrefs::Open(file_));
+    PlayerPrefs::SetInt("Level", 5);
+    PlayerPrefs::SetString("Money", "77");
+    PlayerPrefs::Close();
+    ASSERT_FALSE(fs::exists(fs::path(file_) += "-wal"));
+    if (user) {
+        // The player's own folder and file; only what the other run left is root's.
+        ::chmod(dir_.string().c_str(), 0755);
+        for (const fs::path& p : {file_.parent_path(), file_}) ASSERT_EQ(::chown(p.c_str(), user->pw_uid, user->pw_gid), 0);
+    }
+    const std::string before = ReadFile(file_);
+    c.make(file_);
+
+    const std::optional<ChildOpen> seen = OpenInChild(file_, user);
+    ASSERT_TRUE(seen) << "the child did not run to its end";
+    SCOPED_TRACE(seen->log);
+    EXPECT_FALSE(seen->writable);
+    EXPECT_EQ(seen->level, 5);
+    EXPECT_NE(seen->log.find(c.named), std::string::npos);
+    EXPECT_NE(seen->log.find("W PlayerPrefs: the preference file '" + file_.string() + "' was read, but it cannot be written"),
+              std::string::npos);
+    EXPECT_EQ(seen->log.find("not a usable database"), std::string::npos);
+    EXPECT_EQ(ReadFile(file_), before);
+    EXPECT_FALSE(fs::exists(fs::path(file_) += ".corrupt-1"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(fs::path(file_) += "-wal")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, PrefsJournalObstacleTest,
+    ::testing::Values(JournalObstacleCase{"Folder", FolderAtJournal, false, "-wal' is a folder"},
+                      JournalObstacleCase{"SymbolicLink", LinkAtJournal, false, "-wal' is a symbolic link"},
+                      JournalObstacleCase{"AnotherUsersPrivateFiles", RootsPrivateJournal, true,
+                                          "-wal' cannot be opened (Permission denied; owner 0, mode 600)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A table of the store's columns declared with a type affinity: SQLite then keeps the values in
 // that affinity's form (12 as the text "12", "12" as the real 12.0). They read by their type code,

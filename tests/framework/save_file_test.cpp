@@ -289,6 +289,29 @@ TEST_F(SaveFileTest, UnreadablePlainFileIsKeptAsideAndReplacedByTheDefault) {
     EXPECT_EQ(audio.path(), audioFile().string());
 }
 
+// Anything after the record, a NUL byte and what follows it too, would be lost by the next save:
+// such a file is unreadable as stored and kept aside whole.
+TEST_F(SaveFileTest, TextAfterTheRecordMakesTheFileUnreadable) {
+    using namespace std::string_literals;
+    const std::string stored[] = {
+        "{\"enableMusic\":false,\"enableSound\":true}\0{\"enableMusic\":true,\"enableSound\":false}"s,
+        "{\"enableMusic\":false,\"enableSound\":true}\0"s,
+        "{\"enableMusic\":false,\"enableSound\":true} {\"enableMusic\":true}"s,
+    };
+    int kept = 0;
+    for (const std::string& text : stored) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        engine::World::Reset();
+        WriteText(audioFile(), text);
+        const AudioData& audio = AudioData::instance();
+        EXPECT_TRUE(audio.enableMusic);
+        EXPECT_EQ(ReadText(audioFile()), kAudioDefault);
+        const fs::path aside = file("(Tavo.Audio+Data).qv.corrupt-" + std::to_string(++kept));
+        EXPECT_EQ(ReadText(aside), text);
+        EXPECT_TRUE(log_.Contains(engine::LogLevel::Warning, "Kept the unreadable file as '" + aside.string() + "'"));
+    }
+}
+
 TEST_F(SaveFileTest, PlainFileOpenedInEncryptedModeIsReplacedByTheEncryptedDefault) {
     const std::string plain = R"({"enableMusic":false,"enableSound":false})";
     WriteText(audioFile(), plain);

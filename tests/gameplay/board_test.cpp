@@ -314,6 +314,37 @@ TEST_F(DragTest, DropOnAnotherIdSwapsAndDropOnAMaxHeroNeverMerges) {
     EXPECT_EQ(BotsManager::Instance()->listPlayer.size(), 4u);
 }
 
+// A stored board may hold any id up to 22, also past what merging reaches: a hero at or past the
+// highest of its kind (ranged up to 11, melee from 12) never merges, whatever the scene sets the
+// highest to. The two only swap and both stay; picking one up lights no partner.
+TEST_F(DragTest, HeroesAtOrPastTheHighestOfTheirKindOnlySwap) {
+    const struct {
+        int id, maxRanger, maxMelee;
+    } cases[] = {{10, 10, 21}, {11, 10, 21}, {21, 10, 21}, {22, 10, 21}, {9, 8, 21}, {20, 10, 19}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("id " + std::to_string(c.id) + ", highest " + std::to_string(c.maxRanger) + "/" +
+                     std::to_string(c.maxMelee));
+        Restart();
+        PlayerPrefs::SetInt("Tutorial", 6);
+        const std::string id = std::to_string(c.id);
+        const std::string board = "0,0,0,0,0,0,0,0,0,0," + id + "," + id + ",12,1,0";
+        LoadScene(board);
+        merge->MAX_RANGER = c.maxRanger;
+        merge->MAX_MELEE = c.maxMelee;
+        BotController* x = Hero(10);
+        BotController* y = Hero(11);
+        Press(CellPoint(10));
+        EXPECT_FALSE(OutlineOf(y)->enabled());
+        MoveTo(CellPoint(11));
+        Release();
+        Advance(0.3);
+        EXPECT_EQ(Hero(11), x);
+        EXPECT_EQ(Hero(10), y);
+        EXPECT_EQ(BotsManager::Instance()->listPlayer.size(), 4u);
+        EXPECT_EQ(StoredBoard(), board);
+    }
+}
+
 TEST_F(DragTest, ReleaseRulesOffTheBoardAndOverNothing) {
     LoadScene("0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
     BotController* h = Hero(12);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/sdk/ads.h"
@@ -269,6 +270,20 @@ TEST_F(TelemetryTest, StoredRemoteConfigThatCannotBeReadIsReplacedByTheDefault) 
         PlayerPrefs::SetString("morvane_sc_remote_config", stored);
         EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, 0.0f) << stored.substr(0, 40);
         EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), R"({"coinUpdateLevelBase":0.0})") << stored.substr(0, 40);
+    }
+}
+
+// Whatever configuration the game stores reads back as it was, the largest floats too.
+TEST_F(TelemetryTest, StoredRemoteConfigOfAnyFloatReadsBackEqual) {
+    for (const float f : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min(), -0.1f}) {
+        UlmNet::RemoteConfigData data;
+        data.coinUpdateLevelBase = f;
+        const std::string stored = engine::JsonUtility::ToJson(data);
+        engine::ResetStatics();
+        PlayerPrefs::SetString("morvane_sc_remote_config", stored);
+        EXPECT_EQ(UlmNet::RemoteConfigManager::Config().coinUpdateLevelBase, f) << stored;
+        EXPECT_EQ(PlayerPrefs::GetString("morvane_sc_remote_config"), stored);
     }
 }
 
