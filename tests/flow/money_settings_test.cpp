@@ -190,18 +190,17 @@ TEST_F(SoundSettingsTest, TheSoundSwitchDrivesTheAudioServicesSwitchAndVibration
     ASSERT_NE(Tavo::Audio::soundEffect(), nullptr);
 
     struct Case {
-        void (SettingController::*click)();
+        bool soundClick;  // else the vibration switch
         bool sound, vibra;
     };
-    const Case cases[] = {{&SettingController::OnSoundClick, false, true},
-                          {&SettingController::OnVibraClick, false, false},
-                          {&SettingController::OnSoundClick, true, false},
-                          {&SettingController::OnVibraClick, true, true},
-                          {&SettingController::OnSoundClick, false, true}};
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, true}, {true, false, true}};
     int step = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(step++);
-        (settings->*c.click)();
+        if (c.soundClick)
+            settings->OnSoundClick();
+        else
+            settings->OnVibraClick();
         EXPECT_EQ(GameParam::soundSetting, c.sound);
         EXPECT_EQ(GameParam::vibraSetting, c.vibra);
         EXPECT_EQ(PlayerPrefs::GetString("Sound", ""), c.sound ? "True" : "False");
