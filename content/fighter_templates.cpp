@@ -181,6 +181,10 @@ J Particles(Rgb colour, double duration, double lifetime, double speed, double s
             {"randomSeed", seed}};
 }
 
+// Goes just before every audio source: it mutes the source while the sound switch is off, and
+// first on the object it does so before the source plays on awake.
+J SoundSwitch() { return {{"type", "AudioState"}}; }
+
 J Audio(const std::string& clip, double volume, bool playOnAwake) {
     return {{"type", "AudioSource"}, {"clip", Asset(clip)}, {"playOnAwake", playOnAwake}, {"loop", false},
             {"volume", R3(volume)}, {"spatialBlend", 0}};
@@ -266,7 +270,7 @@ void Materials(Out& out) {
 // its effect components.
 J ImpactTemplate(Rgb colour, double size, J effects = J::array(), J children = J::array()) {
     J comps = J::array({Particles(colour, 0.4, 0.35, 3.5, 0.25 * size, 60 * size, true, 1, 0.2 * size, 7),
-                        Audio("Audio/Fighters/Hit", 0.25, true)});
+                        SoundSwitch(), Audio("Audio/Fighters/Hit", 0.25, true)});
     for (auto& e : effects) comps.push_back(e);
     return At(Node("Impact", comps, children), 0, 1.0, 0);
 }
@@ -278,13 +282,13 @@ void CommonEffects(Out& out) {
     out.Put("Prefabs/Effects/Win", Node("Win", J::array({Particles({0.55, 0.9, 0.3}, 1.2, 1.0, 4, 0.2, 60, true, 0, 0.4, 4)})));
     out.Put("Prefabs/Effects/CoinBurst",
             Node("CoinBurst", J::array({Particles({1.0, 0.8, 0.1}, 0.8, 1.2, 6, 0.3, 80, true, 0, 0.5, 5),
-                                        Audio("Audio/Fighters/Coins", 0.5, true)})));
+                                        SoundSwitch(), Audio("Audio/Fighters/Coins", 0.5, true)})));
     out.Put("Prefabs/Effects/Heal", At(Node("Heal", J::array({Particles({0.3, 1.0, 0.45}, 0.8, 0.8, 1.5, 0.25, 40, true, 1, 0.5, 6)})), 0, 1, 0));
     out.Put("Prefabs/Effects/Bonus", At(Node("Bonus", J::array({Particles({1.0, 0.9, 0.3}, 0.8, 0.8, 2, 0.2, 40, true, 1, 0.4, 8)})), 0, 1, 0));
     out.Put("Prefabs/Effects/Wash", At(Node("Wash", J::array({Particles({0.7, 0.05, 0.1}, 0.6, 0.6, 1.2, 0.3, 50, true, 1, 0.3, 9)})), 0, 1, 0));
     out.Put("Prefabs/Effects/CritStrike",
             At(Node("CritStrike", J::array({Particles({1.0, 0.95, 0.4}, 0.5, 0.4, 5, 0.35, 120, true, 1, 0.3, 10),
-                                             Audio("Audio/Fighters/Critical", 0.25, true)})), 0, 1.2, 0));
+                                             SoundSwitch(), Audio("Audio/Fighters/Critical", 0.25, true)})), 0, 1.2, 0));
     out.Put("Prefabs/Effects/BlockText",
             Node("BlockText", J::array({J{{"type", "TextMesh"}, {"text", "<b>Block!</b>"}, {"fontSize", 28}, {"color", Col({0.7, 0.85, 1.0})}}})));
 }
@@ -565,10 +569,10 @@ J FighterJson(Out& out, Fighter& f) {
     children.push_back(Panel(f.level, height + 0.5, f.kind != Kind::Boss));
     J sfx = Node("Sfx", J::array(), J::array());
     if (f.ranged) {
-        sfx["children"].push_back(Node("Cast", J::array({Audio("Audio/Fighters/Cast", 0.5, false)})));
-        sfx["children"].push_back(Node("Init", J::array({Audio("Audio/Fighters/Release", 0.5, false)})));
+        sfx["children"].push_back(Node("Cast", J::array({SoundSwitch(), Audio("Audio/Fighters/Cast", 0.5, false)})));
+        sfx["children"].push_back(Node("Init", J::array({SoundSwitch(), Audio("Audio/Fighters/Release", 0.5, false)})));
     } else {
-        sfx["children"].push_back(Node("Cast", J::array({Audio(f.kind == Kind::Boss ? "Audio/Fighters/Roar" : "Audio/Fighters/Swing",
+        sfx["children"].push_back(Node("Cast", J::array({SoundSwitch(), Audio(f.kind == Kind::Boss ? "Audio/Fighters/Roar" : "Audio/Fighters/Swing",
                                                                 f.kind == Kind::Boss ? 0.5 : 0.25, false)})));
     }
     children.push_back(sfx);

@@ -1,6 +1,7 @@
 #include "flow/settings.h"
 
 #include "engine/store/prefs.h"
+#include "framework/audio.h"
 #include "gameplay/game_param.h"
 
 namespace {
@@ -29,5 +30,10 @@ void SettingController::OnVibraClick() {
 
 void SettingController::OnSoundClick() {
     GameParam::soundSetting = !GameParam::soundSetting;
+    ApplySound();
     UpdateView();
+}
+
+void SettingController::ApplySound() {
+    if (Tavo::Audio* audio = Tavo::Audio::instance()) audio->ChangeSound(GameParam::soundSetting);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: the vibration and sound switches. The switches live in GameParam; the
-// popup writes both stored keys whenever it opens or a switch changes.
+// popup writes both stored keys whenever it opens or a switch changes. The sound switch also
+// drives the audio service's own, which silences every sound effect.
 #include "engine/core/game_object.h"
 
 class SettingController : public engine::Behaviour {
@@ -21,4 +22,7 @@ public:
     void UpdateView();
     void OnVibraClick();
     void OnSoundClick();
+    // Hands GameParam's sound switch to the audio service; the start-up does it too, so the
+    // stored "Sound" and the service's saved switch never disagree.
+    static void ApplySound();
 };

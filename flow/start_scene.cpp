@@ -11,6 +11,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"
 #include "engine/store/prefs.h"
+#include "flow/settings.h"
 #include "framework/csv_reader.h"
 #include "gameplay/game_param.h"
 
@@ -69,6 +70,7 @@ void StartSceneController::Start() {
     GameParam::ListNewHero.clear();
     GameParam::vibraSetting = ReadBool("Vibration", true);
     GameParam::soundSetting = ReadBool("Sound", true);
+    SettingController::ApplySound();
     GameParam::LoadListCharIdx();
     engine::TextAsset* desc = engine::Resources::LoadText("HeroDesc");
     GameParam::heroDesc = CSVReader::SplitCsvGrid(desc ? desc->text : std::string());

@@ -221,6 +221,9 @@ void AudioInitiator::Awake() {
 
 void AudioState::OnEnable() {
     listener_ = Tavo::Audio::onSoundStateChanged().Add([this](bool enabled) { OnSoundStateChanged(enabled); });
+    // A source made or woken while the switch is off starts muted, before it plays on awake when
+    // this component comes first on its object.
+    OnSoundStateChanged(Tavo::Audio::Data::instance().enableSound);
 }
 
 void AudioState::OnDisable() {

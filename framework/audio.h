@@ -142,7 +142,8 @@ protected:
 
 }  // namespace Tavo
 
-// Mutes the audio source on its own object while the sound switch is off.
+// Mutes the audio source on its own object while the sound switch is off, from the moment it is
+// enabled; put it before the source so a sound played on awake is muted from its start.
 class AudioState : public engine::Behaviour {
 public:
     ENGINE_NO_FIELDS(engine::Behaviour)

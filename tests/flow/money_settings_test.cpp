@@ -1,9 +1,14 @@
 // The money label, the settings switches and the buttons' click feedback.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
 #include "engine/sdk/haptics.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
@@ -13,8 +18,10 @@
 #include "flow/settings.h"
 #include "flow/signals.h"
 #include "flow/start_scene.h"
+#include "framework/audio.h"
 #include "gameplay/game_param.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -147,6 +154,68 @@ TEST_F(SettingsTest, AClickPulsesTheScaleAndQuickClicksEachTap) {
     Advance(0.5);
     EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
     EXPECT_NEAR(go->transform()->localScale().z, 1.0f, 1e-4f);
+}
+
+// The popup with the audio service running, its save file in a folder of the test's own.
+class SoundSettingsTest : public SettingsTest {
+protected:
+    testing_support::TempDir data{"cellbound_settings_sound"};
+    std::filesystem::path oldData;
+
+    void SetUp() override {
+        SettingsTest::SetUp();
+        oldData = Application::persistentDataPath();
+        Application::SetPersistentDataPath(data);
+        GameObject::Create("Audio")->AddComponent<Tavo::AudioInitiator>();
+    }
+    void TearDown() override {
+        SettingsTest::TearDown();
+        Application::SetPersistentDataPath(oldData);
+    }
+    std::string SaveFile() const {
+        std::ifstream in(data / "(Tavo.Audio+Data).qv");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+// The sound switch is the audio service's switch too: the service's saved switch, its effect
+// source and a source that follows the switch go with it, and the button's click is asked of a
+// muted source. The vibration switch stays apart from it either way.
+TEST_F(SoundSettingsTest, TheSoundSwitchDrivesTheAudioServicesSwitchAndVibrationStaysApart) {
+    GameObject* chime = GameObject::Create("Chime");
+    chime->AddComponent<AudioState>();
+    AudioSource* own = chime->AddComponent<AudioSource>();
+    auto* effect = GameObject::Create("Button")->AddComponent<ButtonEffect>();
+    popup->SetActive(true);
+    ASSERT_NE(Tavo::Audio::soundEffect(), nullptr);
+
+    struct Case {
+        bool soundClick;  // else the vibration switch
+        bool sound, vibra;
+    };
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}, {false, true, true}, {true, false, true}};
+    int step = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(step++);
+        if (c.soundClick)
+            settings->OnSoundClick();
+        else
+            settings->OnVibraClick();
+        EXPECT_EQ(GameParam::soundSetting, c.sound);
+        EXPECT_EQ(GameParam::vibraSetting, c.vibra);
+        EXPECT_EQ(PlayerPrefs::GetString("Sound", ""), c.sound ? "True" : "False");
+        EXPECT_EQ(Tavo::Audio::Data::instance().enableSound, c.sound);
+        EXPECT_EQ(Tavo::Audio::soundEffect()->mute(), !c.sound);
+        EXPECT_EQ(own->mute(), !c.sound);
+        const std::size_t taps = Haptics::Recorded().size();
+        PointerEventData e;
+        effect->OnPointerClick(e);
+        ASSERT_FALSE(Tavo::Audio::soundEffect()->events().empty());
+        EXPECT_EQ(Tavo::Audio::soundEffect()->events().back().mute, !c.sound);
+        EXPECT_EQ(Haptics::Recorded().size(), taps + (c.vibra ? 1 : 0));
+    }
+    World::ApplicationQuit();
+    EXPECT_EQ(SaveFile(), R"({"enableMusic":true,"enableSound":false})");
 }
 
 }  // namespace

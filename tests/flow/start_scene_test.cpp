@@ -4,15 +4,19 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
 #include "engine/log/log.h"
 #include "engine/store/prefs.h"
 #include "flow/tutorial_canvas.h"
+#include "framework/audio.h"
 #include "gameplay/game_param.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
@@ -171,6 +175,44 @@ TEST_F(StartSceneTest, HeroDescriptionsHaveARowForEveryHero) {
             EXPECT_FALSE(GameParam::heroDesc(id, col)->empty()) << id << "," << col;
         }
     EXPECT_EQ(*GameParam::heroDesc(17, 0), "Vaskel");
+}
+
+// The stored "Sound" is what the audio service's saved switch becomes at every start, whatever the
+// service's save file held and whether it was made before the start-up read "Sound" or by it.
+TEST_F(StartSceneTest, TheStoredSoundSwitchIsTheAudioServicesSwitchAfterStartUp) {
+    const testing_support::TempDir dir("cellbound_start_sound");
+    const std::filesystem::path oldData = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(dir);
+    const auto file = dir / "(Tavo.Audio+Data).qv";
+    const std::optional<std::string> storedSounds[] = {"False", "True", std::nullopt};
+    const std::optional<std::string> saveFiles[] = {std::nullopt, R"({"enableMusic":false,"enableSound":true})",
+                                                    R"({"enableMusic":true,"enableSound":false})"};
+    for (const auto& stored : storedSounds)
+        for (const auto& saved : saveFiles)
+            for (const bool openedFirst : {false, true}) {
+                SCOPED_TRACE("Sound " + stored.value_or("(none)") + ", save file " + saved.value_or("(none)") +
+                             (openedFirst ? ", opened before the start-up" : ", opened by the start-up"));
+                engine::World::Reset();
+                RegisterGameTypes();
+                std::filesystem::remove(file);
+                if (saved) std::ofstream(file) << *saved;
+                if (stored) engine::PlayerPrefs::SetString("Sound", *stored);
+                if (openedFirst) Tavo::Audio::Data::instance();
+                Boot();
+                const bool on = stored != "False";
+                const bool music = saved ? saved->find("\"enableMusic\":true") != std::string::npos : true;
+                EXPECT_EQ(GameParam::soundSetting, on);
+                EXPECT_EQ(Tavo::Audio::Data::instance().enableSound, on);
+                EXPECT_EQ(Tavo::Audio::Data::instance().enableMusic, music);
+                ASSERT_NE(Tavo::Audio::soundEffect(), nullptr);
+                EXPECT_EQ(Tavo::Audio::soundEffect()->mute(), !on);
+                engine::World::ApplicationQuit();
+                std::ifstream in(file);
+                EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                          std::string("{\"enableMusic\":") + (music ? "true" : "false") + ",\"enableSound\":" +
+                              (on ? "true" : "false") + "}");
+            }
+    engine::Application::SetPersistentDataPath(oldData);
 }
 
 }  // namespace

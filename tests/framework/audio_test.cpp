@@ -253,6 +253,31 @@ TEST_F(AudioServiceTest, AudioStateMutesItsOwnSourceWhileEnabled) {
     EXPECT_TRUE(Audio::onSoundStateChanged().empty());
 }
 
+// A source that comes into the scene (or is woken) while the switch is off starts muted: with the
+// switch's component before it, even its sound on awake is asked of a muted source.
+TEST_F(AudioServiceTest, AudioStateAppliesTheSwitchWhenItIsEnabled) {
+    Initiate();
+    Audio::instance()->ChangeSound(false);
+    GameObject* go = GameObject::Create("Chime");
+    go->SetActive(false);
+    go->AddComponent<AudioState>();
+    AudioSource* own = go->AddComponent<AudioSource>();
+    own->setClip(engine::AudioClip::LoadByPath("Audio/A"));
+    ASSERT_NE(own->clip(), nullptr);
+    go->SetActive(true);
+    EXPECT_TRUE(own->mute());
+    ASSERT_EQ(own->events().size(), 1u);
+    EXPECT_EQ(own->events().back().kind, AudioEventKind::Play);
+    EXPECT_TRUE(own->events().back().mute);
+
+    // Switched on while the object sleeps: it wakes unmuted.
+    go->SetActive(false);
+    Audio::instance()->ChangeSound(true);
+    go->SetActive(true);
+    EXPECT_FALSE(own->mute());
+    EXPECT_FALSE(own->events().back().mute);
+}
+
 TEST_F(AudioServiceTest, MusicStateAppliesTheStoredSwitchBeforeItsFirstFrame) {
     Initiate();
     Audio::Data::instance().enableMusic = false;

@@ -1,12 +1,21 @@
 // Sound helpers of templates: category volumes, the delayed play and removal, the random clip.
 #include "gameplay/sound_components.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/application.h"
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
+#include "framework/audio.h"
 #include "support/game_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -107,6 +116,82 @@ TEST_F(SoundComponentsTest, ARandomSoundWithoutClipsPlaysNothing) {
     Step();
     EXPECT_TRUE(s->events().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no clips"));
+}
+
+// ---- the sound switch on the shipped templates ----
+
+const std::filesystem::path kResources = std::filesystem::path(CELLBOUND_CONTENT_DIR) / "resources";
+
+// The templates that carry an audio source, by resource path.
+std::vector<std::string> SoundingTemplates() {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kResources / "Prefabs")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\"AudioSource\"") == std::string::npos) continue;
+        paths.push_back(std::filesystem::relative(entry.path(), kResources).replace_extension().generic_string());
+    }
+    return paths;
+}
+
+class TemplateSoundSwitchTest : public testing_support::GameTest {
+protected:
+    testing_support::TempDir data{"cellbound_template_sounds"};
+    std::filesystem::path oldData;
+    NullAudioOutput output;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        oldData = Application::persistentDataPath();
+        Application::SetPersistentDataPath(data);
+        AudioSource::SetOutput(&output);
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        AudioSource::SetOutput(nullptr);
+        Application::SetPersistentDataPath(oldData);
+    }
+    // The gains of the voices in the mix, as the next sample would have them.
+    std::vector<float> Gains() {
+        std::vector<float> gains;
+        for (const Mixer::VoiceState& v : output.mixer().Voices()) gains.push_back(v.gain);
+        return gains;
+    }
+};
+
+// Made while the sound switch is off, every sound of every template (the buy and merge effects,
+// the fighters' attack and spell sounds, the hits) is muted before it starts, and the switch
+// brings it back.
+TEST_F(TemplateSoundSwitchTest, EveryTemplatesSoundFollowsTheSoundSwitchFromItsStart) {
+    const std::vector<std::string> paths = SoundingTemplates();
+    ASSERT_GT(paths.size(), 100u);
+    Tavo::Audio* audio = Tavo::Audio::instance();
+    ASSERT_NE(audio, nullptr);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        audio->ChangeSound(false);
+        auto* tpl = Resources::Load<GameObject>(path);
+        ASSERT_NE(tpl, nullptr);
+        GameObject* go = Instantiate(tpl);
+        const std::vector<AudioSource*> sources = go->GetComponentsInChildren<AudioSource>();
+        ASSERT_FALSE(sources.empty());
+        for (AudioSource* source : sources)
+            if (!source->playOnAwake()) source->Play();
+        for (AudioSource* source : sources) {
+            EXPECT_TRUE(source->mute()) << source->gameObject()->name();
+            ASSERT_FALSE(source->events().empty()) << source->gameObject()->name();
+            for (const AudioEvent& e : source->events()) EXPECT_TRUE(e.mute) << source->gameObject()->name() << " played unmuted";
+        }
+        const std::vector<float> muted = Gains();
+        EXPECT_EQ(muted.size(), sources.size());
+        for (float gain : muted) EXPECT_EQ(gain, 0.0f);
+        audio->ChangeSound(true);
+        for (AudioSource* source : sources) EXPECT_FALSE(source->mute()) << source->gameObject()->name();
+        for (float gain : Gains()) EXPECT_GT(gain, 0.0f);
+        Destroy(go);
+        Step();
+    }
 }
 
 }  // namespace

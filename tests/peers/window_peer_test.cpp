@@ -1,6 +1,7 @@
 // The game in its real window on an X display server (Xvfb), played with the real pointer
 // (xdotool) and looked at through grabs of the window (xwd): two heroes merged by a drag, the
-// window resized and a second merge made there, then the window closed with progress stored.
+// window resized and a second merge made there, then the window closed with progress stored; and
+// the settings' sound switch, listened to through SDL's disk audio driver across a restart.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 #include "app/scripted_input.h"
 #include "engine/core/scene_manager.h"
 #include "engine/store/prefs.h"
+#include "flow/level_loop.h"
 #include "gameplay/board.h"
 #include "gameplay/game_param.h"
 #include "peers/x_window.h"
@@ -110,19 +112,25 @@ struct Point {
     int x = 0, y = 0;
 };
 
-// Where the board's cells show in a window of this size: the game's own layout, run here
-// headless on a scratch folder.
-std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
-    GameApp app;
+// The game run headless at a window's size on a scratch folder, up in its gameplay scene, to
+// read its layout from.
+bool StartHeadless(GameApp& app, int width, int height, const fs::path& scratch) {
     AppOptions options;
     options.dataDir = scratch;
     options.mode = RunMode::Headless;
     options.width = width;
     options.height = height;
-    std::vector<Point> points;
-    if (!app.Start(options)) return points;
+    if (!app.Start(options)) return false;
     for (int i = 0; i < 30 && engine::SceneManager::ActiveSceneName() != "GameplayScene"; ++i) app::StepFrames();
     app::StepFrames(2);
+    return true;
+}
+
+// Where the board's cells show in a window of this size: the game's own layout.
+std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
+    GameApp app;
+    std::vector<Point> points;
+    if (!StartHeadless(app, width, height, scratch)) return points;
     if (auto* board = engine::FindObjectOfType<MergeController>()) {
         for (int i = 0; i < board->cellCount(); ++i) {
             const engine::Vector2 p = app::CellPoint(*board, i);
@@ -131,6 +139,58 @@ std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
     }
     app.Stop();
     return points;
+}
+
+// Where the settings' gear shows, and, with the settings open, their sound switch and close
+// button: the game's own layout.
+struct SettingsPoints {
+    Point gear, sound, close;
+};
+std::optional<SettingsPoints> SettingsLayout(int width, int height, const fs::path& scratch) {
+    GameApp app;
+    if (!StartHeadless(app, width, height, scratch)) return std::nullopt;
+    auto* ui = engine::FindObjectOfType<UIController>();
+    auto at = [&](const char* path, Point& out) {
+        engine::Transform* t = ui ? ui->transform()->Find(path) : nullptr;
+        engine::Vector2 p;
+        if (!t || !app::ControlCenter(t->gameObject(), p)) return false;
+        out = {static_cast<int>(std::lround(p.x)), height - static_cast<int>(std::lround(p.y))};
+        return true;
+    };
+    SettingsPoints points;
+    bool found = at("Canvas/TopBar/BtnSetting", points.gear);
+    if (found) {
+        app::Tap(ui->transform()->Find("Canvas/TopBar/BtnSetting")->gameObject());
+        app::StepFrames(20);
+        found = at("Canvas/Popups/SettingPopup/Panel/Sound/Toggle", points.sound) &&
+                at("Canvas/Popups/SettingPopup/Panel/BtnClose", points.close);
+    }
+    app.Stop();
+    if (!found) return std::nullopt;
+    return points;
+}
+
+// The loudest 10 ms of the disk audio driver's output (32-bit float samples, two channels at
+// 48 kHz) from byte `from` to byte `to`, as an RMS.
+float LoudestRms(const fs::path& file, std::size_t from, std::size_t to) {
+    std::ifstream raw(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    to = std::min(to, bytes.size());
+    constexpr std::size_t kWindow = 960;  // samples
+    float loudest = 0;
+    double squares = 0;
+    std::size_t n = 0;
+    for (std::size_t i = from - from % sizeof(float); i + sizeof(float) <= to; i += sizeof(float)) {
+        float v = 0;
+        std::memcpy(&v, bytes.data() + i, sizeof v);
+        if (std::isfinite(v)) squares += double{v} * v;
+        if (++n == kWindow) {
+            loudest = std::max(loudest, static_cast<float>(std::sqrt(squares / kWindow)));
+            squares = 0;
+            n = 0;
+        }
+    }
+    return loudest;
 }
 
 // The share of a cell's look, from its middle up to where a hero's head is, that is not the
@@ -149,21 +209,23 @@ double Covered(const Grab& g, Point cell, Rgb floor) {
 }
 constexpr double kHeroCovers = 0.35, kEmptyCovers = 0.2;
 
-std::string StoredBoard(const fs::path& db) {
+// A stored preference's text; empty when it is not stored.
+std::string StoredText(const fs::path& db, const std::string& key) {
     sqlite3* c = nullptr;
-    std::string board;
+    std::string text;
     if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(c, 1000);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c, "SELECT value FROM prefs WHERE key = 'List Char Index'", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            if (const unsigned char* t = sqlite3_column_text(st, 0)) board = reinterpret_cast<const char*>(t);
+        if (sqlite3_prepare_v2(c, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            if (const unsigned char* t = sqlite3_column_text(st, 0)) text = reinterpret_cast<const char*>(t);
         }
         sqlite3_finalize(st);
     }
     sqlite3_close(c);
-    return board;
+    return text;
 }
+std::string StoredBoard(const fs::path& db) { return StoredText(db, GameParam::kBoardKey); }
 
 class WindowPeerTest : public ::testing::Test {
 protected:
@@ -295,6 +357,61 @@ protected:
         return false;
     }
 
+    // A press and release with the real pointer, held long enough for the game to see both.
+    void Click(Point p) {
+        const auto r = X({"xdotool", "mousemove", "--window", window_, std::to_string(p.x), std::to_string(p.y), "sleep",
+                          "0.3", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+        ASSERT_TRUE(r.ok()) << r.output;
+    }
+
+    // Clicks the settings' close button until the window looks as `board` did before they opened
+    // (a picture covered by the popup differs from it almost everywhere).
+    bool CloseSettings(Point close, const Grab& board) {
+        auto same = [&](const Grab& g) {
+            if (g.width != board.width || g.height != board.height) return false;
+            int off = 0, all = 0;
+            for (int y = 0; y < g.height; y += 8)
+                for (int x = 0; x < g.width; x += 8) {
+                    ++all;
+                    if (Distance(g.at(x, y), board.at(x, y)) > 90) ++off;
+                }
+            return off < all / 10;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Click(close);
+            if (GrabUntil(same, 5s)) return true;
+        }
+        return false;
+    }
+
+    // Waits until a stored preference holds `text`.
+    bool StoredBecomes(const std::string& key, const std::string& text, std::chrono::milliseconds limit = 15s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (StoredText(dir_ / "data" / "prefs.db", key) == text) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // How much the audio driver has written so far, after `settle` for what is mixed to reach it.
+    std::size_t AudioWritten(std::chrono::milliseconds settle = 700ms) {
+        std::this_thread::sleep_for(settle);
+        std::error_code ec;
+        const auto size = fs::file_size(dir_ / "audio.raw", ec);
+        return ec ? 0 : static_cast<std::size_t>(size);
+    }
+
+    // Closes the window and waits for the game to quit; the audio service's saved switches.
+    std::string CloseAndReadAudioSave() {
+        if (!testing_support::AskWindowToClose(display_, std::stoul(window_))) return "(the window could not be closed)";
+        const std::optional<int> code = game.Wait(30s);
+        if (!code || *code != 0) return "(the game did not quit cleanly)\n" + game.Output();
+        window_.clear();
+        std::ifstream saved(dir_ / "data" / "(Tavo.Audio+Data).qv");
+        return std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    }
+
     ChildProcess game;
     std::map<std::string, std::string> tools_;
     testing_support::TempDir dir_{"cellbound_window"};
@@ -378,6 +495,61 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
     }
     EXPECT_GT(peak, 0.02f) << "the window played no sound";
     EXPECT_EQ(game.Output().find("not initialised"), std::string::npos) << game.Output();
+}
+
+// The settings' sound switch with the real pointer, heard through the disk audio driver: on, the
+// gear's click sounds; switched off, the close button's click and a merge are silence; off survives
+// closing and opening the game again (another merge is silence); switched back on, the close
+// button's click and a move sound again.
+TEST_F(WindowPeerTest, TheSoundSwitchSilencesTheGameAndOffSurvivesARestart) {
+    const std::vector<Point> cells = CellPoints(kWidth, kHeight, dir_ / "layout");
+    const std::optional<SettingsPoints> settings = SettingsLayout(kWidth, kHeight, dir_ / "settings-layout");
+    ASSERT_EQ(cells.size(), 15u);
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(dir_ / "data" / "prefs.db"));
+    engine::PlayerPrefs::SetString(GameParam::kBoardKey, kBoard);
+    engine::PlayerPrefs::SetInt("Tutorial", 6);
+    engine::PlayerPrefs::Close();
+    const fs::path audio = dir_ / "audio.raw";
+    constexpr float kHeard = 0.02f;
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    std::optional<Grab> board =
+        GrabUntil([&](const Grab& g) { return Covered(g, cells[14], g.at(cells[13].x, cells[13].y)) > kHeroCovers; });
+    ASSERT_TRUE(board) << "the window never showed the board\n" << game.Output();
+    std::size_t mark = AudioWritten();
+    ASSERT_NO_FATAL_FAILURE(Click(settings->gear));
+    ASSERT_TRUE(StoredBecomes("Sound", "True")) << "the settings did not open\n" << game.Output();
+    const float gearOn = LoudestRms(audio, mark, AudioWritten());
+    EXPECT_GT(gearOn, kHeard) << "the gear's click was not heard";
+    ASSERT_NO_FATAL_FAILURE(Click(settings->sound));
+    ASSERT_TRUE(StoredBecomes("Sound", "False")) << game.Output();
+    mark = AudioWritten();
+    ASSERT_TRUE(CloseSettings(settings->close, *board)) << "the settings did not close";
+    ASSERT_TRUE(DragStores(cells[14], cells[12], kAfterFirst)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    const float mergeOff = LoudestRms(audio, mark, AudioWritten(1500ms));
+    EXPECT_EQ(mergeOff, 0.0f) << "the close click or the merge was heard with the sound off";
+    EXPECT_EQ(CloseAndReadAudioSave(), R"({"enableMusic":true,"enableSound":false})");
+
+    // Started again: still off, from the first sound on.
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(GrabUntil([&](const Grab& g) { return Covered(g, cells[12], g.at(cells[13].x, cells[13].y)) > kHeroCovers; }))
+        << "the window never showed the board\n" << game.Output();
+    ASSERT_TRUE(DragStores(cells[9], cells[5], kAfterSecond)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    board = GrabUntil([&](const Grab& g) { return Covered(g, cells[9], g.at(cells[13].x, cells[13].y)) < kEmptyCovers; });
+    ASSERT_TRUE(board);
+    ASSERT_NO_FATAL_FAILURE(Click(settings->gear));
+    const float restartOff = LoudestRms(audio, 0, AudioWritten(1500ms));
+    EXPECT_EQ(restartOff, 0.0f) << "the merge or the gear's click was heard after the restart";
+    ASSERT_NO_FATAL_FAILURE(Click(settings->sound));
+    ASSERT_TRUE(StoredBecomes("Sound", "True")) << "the sound switch did not turn on\n" << game.Output();
+    const std::size_t onAt = AudioWritten();
+    ASSERT_TRUE(CloseSettings(settings->close, *board)) << "the settings did not close";
+    const std::string moved = "2,0,0,0,0,2,0,0,0,0,13,0,0,0,13";
+    ASSERT_TRUE(DragStores(cells[12], cells[14], moved)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+    const float moveOn = LoudestRms(audio, onAt, AudioWritten(1500ms));
+    EXPECT_GT(moveOn, kHeard) << "the close click and the move were not heard with the sound on again";
+    EXPECT_EQ(CloseAndReadAudioSave(), R"({"enableMusic":true,"enableSound":true})");
 }
 
 }  // namespace
