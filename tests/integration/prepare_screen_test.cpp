@@ -45,13 +45,8 @@ protected:
 };
 
 TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
-    Screen::SetSize(1080, 1920);
-    PlayerPrefs::SetString(GameParam::kBoardKey, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
-    PlayerPrefs::SetInt("Tutorial", 6);
     PlayerPrefs::SetString("Money", "100");
-    ASSERT_TRUE(SceneManager::LoadNow("Boot"));
-    for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "GameplayScene"; ++i) Step();
-    ASSERT_EQ(SceneManager::ActiveSceneName(), "GameplayScene");
+    ASSERT_NO_FATAL_FAILURE(BootToGameplay(1080, 1920, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0"));
     Step(2);
     auto* ui = FindObjectOfType<UIController>();
     merge = FindObjectOfType<MergeController>();
@@ -105,12 +100,7 @@ TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
 // The banner at the bottom is a view over the game, as a phone's is: a tap anywhere on it goes
 // to the banner and to nothing of the game's beneath it, here the fight button moved under it.
 TEST_F(PrepareScreenRun, TheBannerTakesEveryTapOnIt) {
-    Screen::SetSize(540, 960);
-    PlayerPrefs::SetString(GameParam::kBoardKey, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
-    PlayerPrefs::SetInt("Tutorial", 6);
-    ASSERT_TRUE(SceneManager::LoadNow("Boot"));
-    for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "GameplayScene"; ++i) Step();
-    ASSERT_EQ(SceneManager::ActiveSceneName(), "GameplayScene");
+    ASSERT_NO_FATAL_FAILURE(BootToGameplay(540, 960, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0"));
     auto* overlay = FindObjectOfType<AdOverlay>();
     ASSERT_NE(overlay, nullptr);
     GameObject* banner = overlay->banner.get();
