@@ -1,6 +1,7 @@
 // What the shipped screens draw, from the boot scene on: the fighters' health bars, the boss
-// banner under the summary, the close buttons and the tutorial's hand. Most checks read the
-// recorded draw calls; what one object draws is what disappears from them when it is hidden.
+// banner under the summary, the close buttons, the tutorial's hand and the dimming on every phone
+// shape. Most checks read the recorded draw calls; what one object draws is what disappears from
+// them when it is hidden.
 #include <algorithm>
 #include <cmath>
 #include <functional>
