@@ -156,9 +156,9 @@ TEST_F(AutoplayRun, AGalleryRunPicturesEveryScreenItReachesInOrder) {
               2);
 }
 
-// A gallery of a window of another shape than the phone's: every screen of a twelve-level run is
-// pictured at the size asked, the game's picture fitted in it with plain bars, and no button or
-// label any picture shows lies even partly off it.
+// Galleries of other shapes than the phone's, from 3:1 wide to 1:3 tall: every screen of a
+// twelve-level run is pictured at the size asked, the game's picture fitted in it with plain bars,
+// and no button or label any picture shows lies even partly off it.
 class GalleryShape : public AutoplayRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(GalleryShape, EveryScreenIsWhollyOnThePicture) {
@@ -211,7 +211,8 @@ TEST_P(GalleryShape, EveryScreenIsWhollyOnThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GalleryShape,
-                         ::testing::Values(std::pair{900, 900}, std::pair{1600, 900}, std::pair{540, 1200}),
+                         ::testing::Values(std::pair{900, 900}, std::pair{1600, 900}, std::pair{540, 1200},
+                                           std::pair{1800, 600}, std::pair{400, 1200}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
