@@ -168,7 +168,8 @@ void Gallery::WatchFight() {
     }
     if (!inFight_) return;
     inFight_ = false;
-    if (fightFrame_) Save(*fightFrame_, fightFrameOff_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
+    if (fightFrame_)
+        Save(*fightFrame_, fightFrameOff_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
 }
 
 void Gallery::Take(const std::string& name, int level) {

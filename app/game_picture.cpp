@@ -36,7 +36,8 @@ RgbaImage Framed(const RgbaImage& picture, int width, int height) {
     out.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // opaque black bars
     const int w = std::min(at.width, picture.width), h = std::min(at.height, picture.height);
-    for (int y = 0; y < h; ++y) std::memcpy(out.at(at.x, at.y + y), picture.at(0, y), static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out.at(at.x, at.y + y), picture.at(0, y), static_cast<std::size_t>(w) * 4);
     return out;
 }
 

@@ -42,7 +42,8 @@ void CollectOffScreen(const engine::Transform* t, const std::string& path, std::
     const bool counts = (go->GetComponent<engine::Selectable>() != nullptr) ||
                         (label && label->enabled() && !label->text.empty() && label->DrawColor().a > 0);
     if (counts && engine::CanvasGroup::EffectOn(go).alpha > 0 && !ShownWhole(go)) out.push_back(path);
-    for (const engine::Transform* child : t->children()) CollectOffScreen(child, path + "/" + child->gameObject()->name(), out);
+    for (const engine::Transform* child : t->children())
+        CollectOffScreen(child, path + "/" + child->gameObject()->name(), out);
 }
 }  // namespace
 

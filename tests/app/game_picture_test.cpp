@@ -15,7 +15,8 @@ using app::PictureRect;
 TEST(GamePicture, PhoneShapesFromNineBySixteenToNineByTwentyUseTheWholeArea) {
     const int sizes[][2] = {{540, 960}, {720, 1280}, {1080, 1920}, {450, 800},  {1080, 2340},
                             {1080, 2400}, {540, 1200}, {1170, 2532}, {1440, 3200}};
-    for (const auto& s : sizes) EXPECT_EQ(FitGamePicture(s[0], s[1]), (PictureRect{0, 0, s[0], s[1]})) << s[0] << "x" << s[1];
+    for (const auto& s : sizes)
+        EXPECT_EQ(FitGamePicture(s[0], s[1]), (PictureRect{0, 0, s[0], s[1]})) << s[0] << "x" << s[1];
 }
 
 TEST(GamePicture, OtherShapesShowTheLargestPictureThatFitsBetweenBars) {

@@ -441,7 +441,8 @@ TEST_F(WindowPeerTest, SquareAndWideWindowsPlayWhereTheGameIsDrawn) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         const Layout at = LayoutAt(shape.width, shape.height, dir_ / "layout");
         ASSERT_EQ(at.cells.size(), 15u);
-        ASSERT_TRUE(X({"xdotool", "windowsize", window_, std::to_string(shape.width), std::to_string(shape.height)}).ok());
+        ASSERT_TRUE(
+            X({"xdotool", "windowsize", window_, std::to_string(shape.width), std::to_string(shape.height)}).ok());
         std::vector<int> heroes = {1, 6, 8};
         if (shape.from == 3) heroes.push_back(3);
         ASSERT_TRUE(GrabUntil([&](const Grab& g) {
