@@ -281,7 +281,8 @@ TEST_F(ShippedScreens, TheBossBannerDoesNotShowThroughTheSummary) {
 }
 
 // On every phone shape the game fills (9:16 to 9:20), a popup's dimming and the summary's cover
-// the whole picture, so no strip of the game shows undimmed above or below them.
+// the whole picture, and the tutorial's reaches its bottom, so no strip of the game shows
+// undimmed above or below them.
 TEST_F(ShippedScreens, DimmingCoversThePictureOnEveryPhoneShape) {
     const int sizes[][2] = {{540, 960}, {1080, 2340}, {540, 1200}};
     for (const auto& size : sizes) {
@@ -305,6 +306,14 @@ TEST_F(ShippedScreens, DimmingCoversThePictureOnEveryPhoneShape) {
             EXPECT_GE(r.xMax(), size[0]) << popup->name();
             EXPECT_GE(r.yMax(), size[1]) << popup->name();
         }
+        // The tutorial's dimming leaves the top bar clear and reaches down to the bottom.
+        Transform* overlay = ui->tutorialCanvas->transform()->Find("Overlay");
+        ASSERT_NE(overlay, nullptr);
+        const Rect o = RectTransform::Of(overlay)->WorldRect();
+        EXPECT_LE(o.xMin(), 0);
+        EXPECT_LE(o.yMin(), 0);
+        EXPECT_GE(o.xMax(), size[0]);
+        EXPECT_LT(o.yMax(), size[1]);
     }
 }
 
