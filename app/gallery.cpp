@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/game_app.h"
+#include "app/game_picture.h"
 #include "app/scripted_input.h"
 #include "app/sdl_renderer.h"
 #include "engine/core/scene_manager.h"
@@ -57,11 +58,12 @@ const char* TutorialStepName(int step) {
 }  // namespace
 
 Gallery::Gallery(GameApp& game, std::filesystem::path dir, int width, int height)
-    : game_(game), dir_(std::move(dir)) {
+    : game_(game), dir_(std::move(dir)), width_(width), height_(height) {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (ec) throw std::runtime_error("cannot make the folder " + dir_.string() + ": " + ec.message());
-    renderer_ = SdlRenderer::CreateOffscreen(width, height);
+    const PictureRect picture = FitGamePicture(width, height);
+    renderer_ = SdlRenderer::CreateOffscreen(picture.width, picture.height);
     SetFrameObserver([this] { AfterFrame(); });
 }
 
@@ -160,29 +162,33 @@ void Gallery::WatchFight() {
         if (into % kFightFrameEvery == 0) {
             game_.Draw(*renderer_);
             fightFrame_ = renderer_->ReadPixels();
+            fightFrameOff_ = ShownOffScreen();
         }
         return;
     }
     if (!inFight_) return;
     inFight_ = false;
-    if (fightFrame_) Save(*fightFrame_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
+    if (fightFrame_)
+        Save(*fightFrame_, fightFrameOff_, bossFight_ ? "boss-fight-end" : "fight-end", fightLevel_);
 }
 
 void Gallery::Take(const std::string& name, int level) {
     game_.Draw(*renderer_);
-    Save(renderer_->ReadPixels(), name, level);
+    Save(renderer_->ReadPixels(), ShownOffScreen(), name, level);
 }
 
-void Gallery::Save(const RgbaImage& picture, const std::string& name, int level) {
+void Gallery::Save(const RgbaImage& picture, const std::vector<std::string>& offScreen, const std::string& name,
+                   int level) {
     char file[160];
     std::snprintf(file, sizeof file, "%03d-level%02d-%s.png", taken_ + 1, level, name.c_str());
     std::string why;
-    if (!WritePng((dir_ / file).string(), picture, &why)) {
+    if (!WritePng((dir_ / file).string(), Framed(picture, width_, height_), &why)) {
         if (error_.empty()) error_ = "cannot write " + (dir_ / file).string() + ": " + why;
         return;
     }
     ++taken_;
     names_.insert(name);
+    for (const std::string& path : offScreen) offPicture_.push_back(std::string(file) + ": " + path);
 }
 
 void Gallery::Settle() {

@@ -33,7 +33,8 @@ class SdlRenderer;
 
 class Gallery {
 public:
-    // Pictures of `width` x `height` pixels (the game's screen size). Throws std::runtime_error
+    // Pictures of `width` x `height` pixels, the game's picture fitted in (app/game_picture.h),
+    // which the game's screen must be the size of. Throws std::runtime_error
     // when the folder cannot be made or nothing can be drawn off-screen.
     Gallery(GameApp& game, std::filesystem::path dir, int width, int height);
     ~Gallery();
@@ -61,6 +62,8 @@ public:
     const std::string& error() const { return error_; }
     // The screens a gallery is expected to hold that this run never reached.
     std::vector<std::string> missing() const;
+    // "file: path" of every button and label a picture shows not wholly on it.
+    const std::vector<std::string>& offPicture() const { return offPicture_; }
 
 private:
     struct Seen {
@@ -81,14 +84,19 @@ private:
     std::vector<Seen> Look() const;
     void WatchFight();
     void Take(const std::string& name, int level);
-    void Save(const RgbaImage& picture, const std::string& name, int level);
+    // `offScreen`: the controls the picture shows not wholly (ShownOffScreen when it was drawn).
+    void Save(const RgbaImage& picture, const std::vector<std::string>& offScreen, const std::string& name,
+              int level);
     // Steps until `done` or `seconds` of game time have passed; false on the time running out.
     bool StepUntil(const std::function<bool()>& done, double seconds);
 
     GameApp& game_;
     std::filesystem::path dir_;
+    int width_ = 0, height_ = 0;
     std::unique_ptr<SdlRenderer> renderer_;
     std::optional<RgbaImage> fightFrame_;  // the fight as last drawn, kept for its end
+    std::vector<std::string> fightFrameOff_;
+    std::vector<std::string> offPicture_;
     std::map<std::string, bool> shown_;  // key: covered
     std::vector<Due> due_;
     std::set<std::string> names_;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/game_picture.h"
 #include "content/register.h"
 #include "engine/core/application.h"
 #include "engine/core/scene_manager.h"
@@ -169,8 +170,10 @@ bool GameApp::Start(const AppOptions& options) {
         engine::Time::UseRealLocalTime();
     else
         engine::Time::SetManualLocalTime(engine::Time::LocalTimeForSeed(options.seed));
-    // The game's screen is the picture's size in pixels (camera-fit components read it at start).
-    engine::Screen::SetSize(options.width, options.height);
+    // The game's screen is its picture fitted into the window or image, in pixels (camera-fit
+    // components read it at start).
+    const app::PictureRect picture = app::FitGamePicture(options.width, options.height);
+    engine::Screen::SetSize(picture.width, picture.height);
     return engine::SceneManager::LoadNow("Boot");
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "app/gallery.h"
+#include "app/game_picture.h"
 #include "app/game_app.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
@@ -84,6 +85,8 @@ int RunAutoplay(GameApp& app, const AppOptions& options) {
         std::cout << "cellbound: " << gallery->pictures() << " pictures in " << options.shots.string() << "\n";
         for (const std::string& name : gallery->missing())
             std::cout << "cellbound: the run never reached the screen \"" << name << "\"\n";
+        for (const std::string& off : gallery->offPicture())
+            std::cout << "cellbound: not wholly on the picture: " << off << "\n";
         if (!gallery->ok()) {
             std::cerr << "cellbound: " << gallery->error() << "\n";
             code = 1;
@@ -114,7 +117,8 @@ int RunScreenshot(GameApp& app, const AppOptions& options) {
     }
     std::unique_ptr<app::SdlRenderer> renderer;
     try {
-        renderer = app::SdlRenderer::CreateOffscreen(options.width, options.height);
+        const app::PictureRect picture = app::FitGamePicture(options.width, options.height);
+        renderer = app::SdlRenderer::CreateOffscreen(picture.width, picture.height);
     } catch (const std::exception& e) {
         std::cerr << "cellbound: cannot render off-screen: " << e.what() << "\n";
         return 1;
@@ -129,7 +133,8 @@ int RunScreenshot(GameApp& app, const AppOptions& options) {
     }
     app.Draw(*renderer);
     std::string error;
-    const bool saved = renderer->SavePng(options.screenshot.string(), &error);
+    const bool saved = app::WritePng(options.screenshot.string(),
+                                     app::Framed(renderer->ReadPixels(), options.width, options.height), &error);
     app.Stop();
     if (!saved) {
         std::cerr << "cellbound: cannot write the screenshot " << options.screenshot.string() << ": " << error
@@ -171,7 +176,7 @@ int RunWindow(GameApp& app, const AppOptions& options) {
     std::unique_ptr<app::SdlRenderer> renderer;
     try {
         if (sdl == nullptr) throw std::runtime_error(std::string("SDL renderer: ") + SDL_GetError());
-        renderer = app::SdlRenderer::CreateForWindow(sdl);
+        renderer = app::SdlRenderer::CreateForWindow(sdl, app::kDefaultFontDir, app::FitGamePicture);
     } catch (const std::exception& e) {
         std::cerr << "cellbound: cannot draw in the window: " << e.what() << "\n";
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -209,7 +214,8 @@ int RunWindow(GameApp& app, const AppOptions& options) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
-                        engine::Screen::SetSize(input.metrics().pixelW, input.metrics().pixelH);
+                        engine::Screen::SetSize(input.metrics().pictureRect().width,
+                                                input.metrics().pictureRect().height);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         engine::World::ApplicationPause(true);

@@ -1,9 +1,13 @@
 #include "app/scripted_input.h"
 
+#include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "gameplay/board.h"
 
 namespace app {
@@ -19,6 +23,37 @@ std::function<void()>& Observer() {
 }  // namespace
 
 void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+
+bool ShownWhole(const engine::GameObject* go) {
+    if (!Shown(go)) return false;
+    auto* rt = dynamic_cast<const engine::RectTransform*>(go->transform());
+    if (!rt) return false;
+    constexpr float kSlack = 1;
+    const engine::Rect r = rt->WorldRect();
+    return r.xMin() >= -kSlack && r.yMin() >= -kSlack && r.xMax() <= engine::Screen::width() + kSlack &&
+           r.yMax() <= engine::Screen::height() + kSlack;
+}
+
+namespace {
+void CollectOffScreen(const engine::Transform* t, const std::string& path, std::vector<std::string>& out) {
+    const engine::GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    const auto* label = go->GetComponent<engine::TextLabel>();
+    const bool counts = (go->GetComponent<engine::Selectable>() != nullptr) ||
+                        (label && label->enabled() && !label->text.empty() && label->DrawColor().a > 0);
+    if (counts && engine::CanvasGroup::EffectOn(go).alpha > 0 && !ShownWhole(go)) out.push_back(path);
+    for (const engine::Transform* child : t->children())
+        CollectOffScreen(child, path + "/" + child->gameObject()->name(), out);
+}
+}  // namespace
+
+std::vector<std::string> ShownOffScreen() {
+    engine::Canvas::SyncAll();
+    std::vector<std::string> out;
+    for (engine::Canvas* c : engine::Canvas::RootCanvasesInDrawOrder())
+        CollectOffScreen(c->transform(), c->gameObject()->name(), out);
+    return out;
+}
 
 void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {

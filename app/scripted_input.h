@@ -3,6 +3,8 @@
 // exactly as the SDL input feeds a person's finger. Shared by the scripted player and the
 // integration tests. Each helper steps the world on fixed 1/60 s frames.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/math/vector.h"
@@ -21,6 +23,11 @@ void SetFrameObserver(std::function<void()> observer);
 
 // On screen: there and active in the hierarchy.
 inline bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+// Shown, and an interface object whose rect lies wholly on the screen (to within a pixel).
+bool ShownWhole(const engine::GameObject* go);
+// The interface's buttons and labels (with text) that show but not wholly on the screen, by
+// their paths from their canvas; what a canvas group makes transparent does not count.
+std::vector<std::string> ShownOffScreen();
 
 // The middle of a control's screen rect (y up); false when it has no rect transform.
 bool ControlCenter(const engine::GameObject* control, engine::Vector2& out);

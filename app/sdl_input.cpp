@@ -8,13 +8,14 @@ WindowMetrics MetricsOf(SDL_Window* window) {
     WindowMetrics m;
     SDL_GetWindowSize(window, &m.windowW, &m.windowH);
     SDL_GetWindowSizeInPixels(window, &m.pixelW, &m.pixelH);
+    m.picture = FitGamePicture(m.pixelW, m.pixelH);
     return m;
 }
 
 engine::Vector2 WindowToScreen(float x, float y, const WindowMetrics& m) {
     const float sx = m.windowW > 0 ? static_cast<float>(m.pixelW) / static_cast<float>(m.windowW) : 1.0f;
     const float sy = m.windowH > 0 ? static_cast<float>(m.pixelH) / static_cast<float>(m.windowH) : 1.0f;
-    return {x * sx, static_cast<float>(m.pixelH) - y * sy};
+    return AreaToScreen(x * sx, y * sy, m.pictureRect());
 }
 
 KeyCode KeyFromSdl(SDL_Keycode key) {
@@ -117,6 +118,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                     metrics_.windowH = e.window.data2;
                     metrics_.pixelW = static_cast<int>(static_cast<float>(e.window.data1) * dx + 0.5f);
                     metrics_.pixelH = static_cast<int>(static_cast<float>(e.window.data2) * dy + 0.5f);
+                    metrics_.picture = FitGamePicture(metrics_.pixelW, metrics_.pixelH);
                 }
                 return true;
             }

@@ -53,12 +53,18 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int width, int height,
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(width, height, nullptr, std::move(fontDir)));
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Renderer* window, std::string fontDir) {
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Renderer* window, std::string fontDir, Fit fit) {
     if (window == nullptr) throw std::runtime_error("SdlRenderer: no window renderer");
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(window, &w, &h) != 0)
         throw std::runtime_error(std::string("SDL output size: ") + SDL_GetError());
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(w, h, window, std::move(fontDir)));
+    const PictureRect at = fit ? fit(w, h) : PictureRect{0, 0, w, h};
+    auto r = std::unique_ptr<SdlRenderer>(new SdlRenderer(at.width, at.height, window, std::move(fontDir)));
+    r->fit_ = fit;
+    r->outputW_ = w;
+    r->outputH_ = h;
+    r->placement_ = at;
+    return r;
 }
 
 void SdlRenderer::MakeTarget(int width, int height) {
@@ -106,16 +112,23 @@ bool SdlRenderer::Present() {
         SDL_SetTextureBlendMode(windowTexture_, SDL_BLENDMODE_NONE);
     }
     if (SDL_UpdateTexture(windowTexture_, nullptr, surface_->pixels, surface_->pitch) != 0) return false;
-    SDL_RenderCopy(window_, windowTexture_, nullptr, nullptr);
+    SDL_SetRenderDrawColor(window_, 0, 0, 0, 255);
+    SDL_RenderClear(window_);
+    const SDL_Rect dst{placement_.x, placement_.y, placement_.width, placement_.height};
+    SDL_RenderCopy(window_, windowTexture_, nullptr, &dst);
     SDL_RenderPresent(window_);
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(window_, &w, &h) == 0 && w > 0 && h > 0 && (w != width() || h != height())) {
+    if (SDL_GetRendererOutputSize(window_, &w, &h) == 0 && w > 0 && h > 0 && (w != outputW_ || h != outputH_)) {
+        const PictureRect at = fit_ ? fit_(w, h) : PictureRect{0, 0, w, h};
         try {
-            MakeTarget(w, h);
+            if (at.width != width() || at.height != height()) MakeTarget(at.width, at.height);
         } catch (const std::exception& e) {
             SDL_SetError("%s", e.what());
             return false;
         }
+        outputW_ = w;
+        outputH_ = h;
+        placement_ = at;
     }
     return true;
 }

@@ -3,7 +3,7 @@
 // flat shapes by the span fills (app/span_fill.h), text by SDL2_ttf through SDL's software
 // renderer with the DejaVu fonts. Off-screen it needs no display and no SDL_Init; for a window,
 // Present copies the finished picture into the window's renderer, so the window shows exactly
-// what a screenshot saves.
+// what a screenshot saves (placed in the window as a fit function says, with black bars around).
 #include <SDL.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/game_picture.h"
 #include "app/png_image.h"
 #include "app/span_fill.h"
 #include "engine/render/canvas.h"
@@ -27,15 +28,22 @@ public:
     // when the regular font cannot be opened.
     static std::unique_ptr<SdlRenderer> CreateOffscreen(int width, int height,
                                                         std::string fontDir = kDefaultFontDir);
-    // Draws at the output size of `window` (a window's renderer, kept alive by the caller).
-    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Renderer* window, std::string fontDir = kDefaultFontDir);
+    // Where the picture goes in a window's output of this size.
+    using Fit = PictureRect (*)(int width, int height);
+    // Draws at the size `fit` gives for the output of `window` (a window's renderer, kept alive by
+    // the caller); without a fit, at the whole output.
+    static std::unique_ptr<SdlRenderer> CreateForWindow(SDL_Renderer* window, std::string fontDir = kDefaultFontDir,
+                                                        Fit fit = nullptr);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Window only: shows the picture drawn and presents the window; when the window's output
-    // size has changed, the next picture is drawn at the new size. False (SDL_GetError) on failure.
+    // size has changed, the next picture is drawn at the size fitted to it. False (SDL_GetError)
+    // on failure.
     bool Present();
+    // Window only: where the picture shows in the window's output.
+    const PictureRect& placement() const { return placement_; }
 
     int width() const override;
     int height() const override;
@@ -76,6 +84,9 @@ private:
     PixelTarget target_;
     SDL_Renderer* window_ = nullptr;      // not owned; null off-screen
     SDL_Texture* windowTexture_ = nullptr;  // owned, belongs to window_
+    Fit fit_ = nullptr;
+    int outputW_ = 0, outputH_ = 0;  // the window's output the placement was fitted to
+    PictureRect placement_;
     std::string fontDir_;
     bool clippedAway_ = false;  // an empty clip rect: draw nothing
     mutable std::unordered_map<int, TTF_Font*> fonts_;  // key: size * 4 + bold * 2 + italic

@@ -265,7 +265,8 @@ public:
 
 // Draws the mediation's full-screen ad and banner on an interface canvas: shows `fullScreen`
 // (which should cover the screen and take every touch) while an ad is on show, with its
-// countdown in `countdown`, and `banner` while any banner created is shown. `closeButton`
+// countdown in `countdown`, and `banner` (which, like a phone's banner view over the game, should
+// take every touch on it) while any banner created is shown. `closeButton`
 // closes the ad early.
 class AdOverlay : public Behaviour {
 public:

@@ -15,6 +15,7 @@ float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
     const float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     const float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logW, logH));
     const float m = Mathf::Clamp01(matchWidthOrHeight);
     return std::exp2(logW + (logH - logW) * m);
 }

@@ -43,13 +43,16 @@ private:
 };
 
 // Scales a canvas with the screen: ScaleWithScreenSize compares the screen with the reference
-// resolution, matching its width (0), its height (1) or a log-space blend between; ConstantPixelSize
-// uses scaleFactor as given.
+// resolution, matching its width (0), its height (1) or a log-space blend between, or in Expand
+// taking whichever of the two scales is smaller, so the whole reference rect stays on a screen of
+// any shape; ConstantPixelSize uses scaleFactor as given.
 class CanvasScaler final : public Behaviour {
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
     float scaleFactor = 1;
 
@@ -58,7 +61,8 @@ public:
     // The scale for the current screen; 1 while the scaler is disabled.
     float ScreenScale() const;
 
-    ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
+    ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight,
+                            scaleFactor)
 
 private:
     UiComponentsEpoch epoch_;

@@ -47,7 +47,8 @@ struct SizeCase {
 };
 void PrintTo(const SizeCase& c, std::ostream* os) {
     *os << c.m.windowW << "x" << c.m.windowH << " (" << c.m.pixelW << "x" << c.m.pixelH << " px) at " << c.x << ","
-        << c.y;
+        << c.y << " picture " << c.m.picture.x << "," << c.m.picture.y << " " << c.m.picture.width << "x"
+        << c.m.picture.height;
 }
 
 class PointerAtWindowSize : public SdlInputTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -65,18 +66,25 @@ TEST_P(PointerAtWindowSize, ClickLandsAtTheScreenPixel) {
     input.Handle(Button(SDL_MOUSEBUTTONUP, 0, 0));
     InputFeed::BeginFrame();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
-    EXPECT_EQ(Input::mousePosition(), Vector3(0, static_cast<float>(c.m.pixelH), 0));
+    const app::PictureRect p = c.m.pictureRect();
+    EXPECT_EQ(Input::mousePosition(), Vector3(static_cast<float>(-p.x), static_cast<float>(p.y + p.height), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, PointerAtWindowSize,
-    ::testing::Values(SizeCase{{540, 960, 540, 960}, 100, 200, 100, 760},
-                      SizeCase{{1080, 1920, 1080, 1920}, 100, 200, 100, 1720},
-                      SizeCase{{720, 1280, 720, 1280}, 719, 1279, 719, 1},
-                      SizeCase{{300, 500, 300, 500}, 150, 250, 150, 250},
-                      SizeCase{{960, 540, 960, 540}, 900, 10, 900, 530},
+    ::testing::Values(SizeCase{{540, 960, 540, 960, {}}, 100, 200, 100, 760},
+                      SizeCase{{1080, 1920, 1080, 1920, {}}, 100, 200, 100, 1720},
+                      SizeCase{{720, 1280, 720, 1280, {}}, 719, 1279, 719, 1},
+                      SizeCase{{300, 500, 300, 500, {}}, 150, 250, 150, 250},
+                      SizeCase{{960, 540, 960, 540, {}}, 900, 10, 900, 530},
                       // a high-density display: window coordinates are half the pixels
-                      SizeCase{{400, 800, 800, 1600}, 100, 200, 200, 1200}));
+                      SizeCase{{400, 800, 800, 1600, {}}, 100, 200, 200, 1200},
+                      // the game's picture between bars: points are taken into it
+                      SizeCase{{900, 900, 900, 900, {197, 0, 506, 900}}, 297, 200, 100, 700},
+                      SizeCase{{800, 450, 1600, 900, {547, 0, 506, 900}}, 300, 100, 53, 700},
+                      SizeCase{{400, 1200, 400, 1200, {0, 155, 400, 889}}, 50, 255, 50, 789},
+                      // on a bar: off the game's screen
+                      SizeCase{{900, 900, 900, 900, {197, 0, 506, 900}}, 10, 450, -187, 450}));
 
 TEST_F(SdlInputTest, ButtonsAndKeysMapAndFocusLossReleasesThem) {
     app::SdlInput input;
@@ -141,11 +149,13 @@ TEST_F(SdlInputTest, EventsFromAWindowFollowItsResize) {
     drain();
     EXPECT_EQ(input.metrics().windowH, 1000);
     EXPECT_EQ(input.metrics().pixelH, 1000);
+    // Wider than the game's picture: it is 563 pixels wide in the middle, 18 from the left.
+    EXPECT_EQ(input.metrics().picture, (app::PictureRect{18, 0, 563, 1000}));
     SDL_Event move = Motion(100, 100);
     ASSERT_EQ(SDL_PushEvent(&move), 1);
     drain();
     InputFeed::BeginFrame();
-    EXPECT_EQ(Input::mousePosition(), Vector3(100, 900, 0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(82, 900, 0));
 
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

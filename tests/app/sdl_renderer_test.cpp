@@ -131,46 +131,89 @@ TEST(SdlRendererErrors, BadSizeAndMissingFontsAreClearErrors) {
 
 namespace {
 
-// A window on SDL's display-less driver: the picture drawn is what the window shows, and a
-// resized window gets pictures of its new size.
-TEST(SdlRendererWindow, PresentShowsThePictureAndFollowsAResize) {
+// A resizable window on SDL's display-less driver with a software renderer.
+class WindowedRenderer : public ::testing::Test {
+protected:
+    void Open(int w, int h) {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_RESIZABLE);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // The window's own pixel: what was presented.
+    Color32 Shown(int x, int y) {
+        std::uint8_t px[4] = {};
+        const SDL_Rect at{x, y, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
+        return Color32(px[0], px[1], px[2], px[3]);
+    }
+
 #if defined(__SANITIZE_ADDRESS__)
     // SDL's video start-up loads system libraries that keep a few small allocations.
     __lsan::ScopedDisabler systemLibraries;
 #endif
-    const testing_support::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_RESIZABLE);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(sdl, nullptr) << SDL_GetError();
-    {
-        auto r = app::SdlRenderer::CreateForWindow(sdl);
-        EXPECT_EQ(r->width(), 64);
-        EXPECT_EQ(r->height(), 48);
-        r->Clear(Color(0, 0, 1, 1));
-        r->FillRect(Rect(8, 8, 16, 16), Color::red());
-        ASSERT_TRUE(r->Present()) << SDL_GetError();
-        // The window's own pixels: what was presented.
-        std::uint8_t px[4] = {};
-        const SDL_Rect at{10, 10, 1, 1}, outside{40, 30, 1, 1};
-        ASSERT_EQ(SDL_RenderReadPixels(sdl, &at, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
-        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(255, 0, 0, 255));
-        ASSERT_EQ(SDL_RenderReadPixels(sdl, &outside, SDL_PIXELFORMAT_RGBA32, px, 4), 0) << SDL_GetError();
-        EXPECT_EQ(Color32(px[0], px[1], px[2], px[3]), Color32(0, 0, 255, 255));
+    const testing_support::ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+};
 
-        SDL_SetWindowSize(window, 80, 50);
+// The picture drawn is what the window shows, and a resized window gets pictures of its new size.
+TEST_F(WindowedRenderer, PresentShowsThePictureAndFollowsAResize) {
+    ASSERT_NO_FATAL_FAILURE(Open(64, 48));
+    auto r = app::SdlRenderer::CreateForWindow(sdl);
+    EXPECT_EQ(r->width(), 64);
+    EXPECT_EQ(r->height(), 48);
+    r->Clear(Color(0, 0, 1, 1));
+    r->FillRect(Rect(8, 8, 16, 16), Color::red());
+    ASSERT_TRUE(r->Present()) << SDL_GetError();
+    EXPECT_EQ(Shown(10, 10), Color32(255, 0, 0, 255));
+    EXPECT_EQ(Shown(40, 30), Color32(0, 0, 255, 255));
+
+    SDL_SetWindowSize(window, 80, 50);
+    SDL_PumpEvents();
+    ASSERT_TRUE(r->Present()) << SDL_GetError();
+    EXPECT_EQ(r->width(), 80);
+    EXPECT_EQ(r->height(), 50);
+    r->Clear(Color::green());
+    EXPECT_EQ(r->ReadPixel(79, 49), Color32(0, 255, 0, 255));
+    EXPECT_TRUE(r->Present()) << SDL_GetError();
+}
+
+// With the game's fit, a wide window shows the picture at its full height between black bars,
+// and a resize fits it again.
+TEST_F(WindowedRenderer, AFittedPictureShowsBetweenBarsAndRefitsOnAResize) {
+    ASSERT_NO_FATAL_FAILURE(Open(90, 60));
+    auto r = app::SdlRenderer::CreateForWindow(sdl, app::kDefaultFontDir, app::FitGamePicture);
+    const struct {
+        int w, h;
+        app::PictureRect at;
+        Color colour;
+    } cases[] = {{90, 60, {28, 0, 34, 60}, Color::red()},
+                 {60, 120, {0, 0, 60, 120}, Color::green()}};  // a phone's shape: the whole window
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(window, c.w, c.h);
         SDL_PumpEvents();
+        ASSERT_TRUE(r->Present()) << SDL_GetError();  // takes the new size for the next picture
+        EXPECT_EQ(r->width(), c.at.width);
+        EXPECT_EQ(r->height(), c.at.height);
+        EXPECT_EQ(r->placement(), c.at);
+        r->Clear(c.colour);
         ASSERT_TRUE(r->Present()) << SDL_GetError();
-        EXPECT_EQ(r->width(), 80);
-        EXPECT_EQ(r->height(), 50);
-        r->Clear(Color::green());
-        EXPECT_EQ(r->ReadPixel(79, 49), Color32(0, 255, 0, 255));
-        EXPECT_TRUE(r->Present()) << SDL_GetError();
+        const Color32 drawn(c.colour);
+        EXPECT_EQ(Shown(c.at.x, c.at.y), drawn);
+        EXPECT_EQ(Shown(c.at.x + c.at.width - 1, c.at.y + c.at.height - 1), drawn);
+        if (c.at.x > 0) {
+            EXPECT_EQ(Shown(c.at.x - 1, c.h / 2), Color32(0, 0, 0, 255));
+            EXPECT_EQ(Shown(c.at.x + c.at.width, c.h / 2), Color32(0, 0, 0, 255));
+        }
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(SdlRendererWindow, AnOffscreenRendererHasNoWindowToPresentTo) {

@@ -65,6 +65,33 @@ TEST_F(UiLayoutTest, ScaleFactorMatchesWidthHeightOrABlend) {
     EXPECT_NEAR(canvas->scaleFactor(), std::sqrt(0.5f), 1e-5f);
 }
 
+// Expand keeps the whole reference rect on the screen, whatever the screen's shape; on the
+// reference shape it scales exactly as the blend does.
+TEST_F(UiLayoutTest, ExpandFitsTheWholeReferenceRectOnAnyShape) {
+    Canvas* canvas = MakeCanvas();
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    const struct {
+        int w, h;
+        float scale;
+    } cases[] = {{540, 1200, 0.5f}, {1080, 2400, 1.0f}, {900, 900, 900.0f / 1920}, {1600, 900, 900.0f / 1920},
+                 {540, 960, 0.5f},  {720, 1280, 720.0f / 1080}};
+    for (const auto& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+        const float blend = canvas->scaleFactor();
+        scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+        const float s = canvas->scaleFactor();
+        EXPECT_NEAR(s, c.scale, 1e-5f) << c.w << "x" << c.h;
+        EXPECT_LE(1080 * s, c.w + 1e-3f) << c.w << "x" << c.h;
+        EXPECT_LE(1920 * s, c.h + 1e-3f) << c.w << "x" << c.h;
+        if (c.w * 16 == c.h * 9) {
+            EXPECT_EQ(s, blend) << c.w << "x" << c.h;
+        }
+    }
+}
+
 TEST_F(UiLayoutTest, NestedRectsFollowTheirParentAndAResizedScreen) {
     Canvas* canvas = MakeCanvas();
     // A panel filling the top half, a button at its bottom-left corner.

@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,6 +21,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "app/game_picture.h"
 #include "app/sdl_renderer.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
@@ -151,6 +155,67 @@ TEST_F(AutoplayRun, AGalleryRunPicturesEveryScreenItReachesInOrder) {
                             [](const std::string& s) { return s.rfind("summary-", 0) == 0; }),
               2);
 }
+
+// Galleries of other shapes than the phone's, from 3:1 wide to 1:3 tall: every screen of a
+// twelve-level run is pictured at the size asked, the game's picture fitted in it with plain bars,
+// and no button or label any picture shows lies even partly off it.
+class GalleryShape : public AutoplayRun, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(GalleryShape, EveryScreenIsWhollyOnThePicture) {
+    try {
+        app::SdlRenderer::CreateOffscreen(4, 4);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    const auto [w, h] = GetParam();
+    const fs::path shots = dir / "shots";
+    std::string out;
+    EXPECT_EQ(Run({"--autoplay", "12", "--data-dir", dir.string(), "--seed", "3", "--shots", shots.string(), "--size",
+                   std::to_string(w) + "x" + std::to_string(h)},
+                  out),
+              0)
+        << out;
+    EXPECT_EQ(out.find("never reached"), std::string::npos) << out;
+    EXPECT_EQ(out.find("not wholly on the picture"), std::string::npos) << out;
+
+    const app::PictureRect game = app::FitGamePicture(w, h);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(shots)) {
+        ++files;
+        SDL_Surface* loaded = IMG_Load(e.path().string().c_str());
+        ASSERT_NE(loaded, nullptr) << e.path() << ": " << IMG_GetError();
+        SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, w) << e.path();
+        EXPECT_EQ(png->h, h) << e.path();
+        auto pixel = [&](int x, int y) {
+            const auto* p = static_cast<const std::uint8_t*>(png->pixels) + y * png->pitch + x * 4;
+            return std::array<int, 3>{p[0], p[1], p[2]};
+        };
+        // The bars are plain black; the game's picture is not.
+        int drawn = 0;
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 7) {
+                const bool inGame = x >= game.x && x < game.x + game.width && y >= game.y && y < game.y + game.height;
+                if (!inGame) {
+                    EXPECT_EQ(pixel(x, y), (std::array<int, 3>{0, 0, 0})) << e.path() << " at " << x << "," << y;
+                } else if (pixel(x, y) != std::array<int, 3>{0, 0, 0}) {
+                    ++drawn;
+                }
+            }
+        EXPECT_GT(drawn, 0) << e.path();
+        SDL_FreeSurface(png);
+    }
+    EXPECT_GE(files, 60) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GalleryShape,
+                         ::testing::Values(std::pair{900, 900}, std::pair{1600, 900}, std::pair{540, 1200},
+                                           std::pair{1800, 600}, std::pair{400, 1200}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // A data folder that takes nothing: the levels are still played, the player is told once that
 // progress is not being stored, and the run ends with its own exit code.

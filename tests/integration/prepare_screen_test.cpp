@@ -1,6 +1,7 @@
 // The preparation phase played the way a person plays it, on the shipped content: boot, buy two
 // melee heroes with the screen's buttons, merge them by dragging, and press the fight button.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/sdk/ads.h"
 #include "engine/store/prefs.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/level_loop.h"
 #include "flow/popups.h"
@@ -43,13 +45,8 @@ protected:
 };
 
 TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
-    Screen::SetSize(1080, 1920);
-    PlayerPrefs::SetString(GameParam::kBoardKey, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0");
-    PlayerPrefs::SetInt("Tutorial", 6);
     PlayerPrefs::SetString("Money", "100");
-    ASSERT_TRUE(SceneManager::LoadNow("Boot"));
-    for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != "GameplayScene"; ++i) Step();
-    ASSERT_EQ(SceneManager::ActiveSceneName(), "GameplayScene");
+    ASSERT_NO_FATAL_FAILURE(BootToGameplay(1080, 1920, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0"));
     Step(2);
     auto* ui = FindObjectOfType<UIController>();
     merge = FindObjectOfType<MergeController>();
@@ -98,6 +95,47 @@ TEST_F(PrepareScreenRun, BuyTwoMeleeMergeThemAndFight) {
     EXPECT_FALSE(prep->gameObject()->activeSelf());
     for (int i = 0; i < 60 * 120 && GameParam::gameState != WIN && GameParam::gameState != LOSE; ++i) Step();
     ASSERT_TRUE(GameParam::gameState == WIN || GameParam::gameState == LOSE);
+}
+
+// The banner at the bottom is a view over the game, as a phone's is: a tap anywhere on it goes
+// to the banner and to nothing of the game's beneath it, here the fight button moved under it.
+TEST_F(PrepareScreenRun, TheBannerTakesEveryTapOnIt) {
+    ASSERT_NO_FATAL_FAILURE(BootToGameplay(540, 960, "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0"));
+    auto* overlay = FindObjectOfType<AdOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    GameObject* banner = overlay->banner.get();
+    for (int i = 0; i < 600 && !app::Shown(banner); ++i) Step();
+    ASSERT_TRUE(app::Shown(banner)) << "the banner never showed";
+    auto* prep = FindObjectOfType<PrepareCanvasController>();
+    ASSERT_NE(prep, nullptr);
+    Transform* fight = prep->transform()->Find("BtnFight");
+    ASSERT_NE(fight, nullptr);
+    RectTransform::Of(fight)->setAnchoredPosition({0, 100});  // its lower part under the banner
+    Step();
+    const Rect bar = RectTransform::Of(banner->transform())->WorldRect();
+    const Rect button = RectTransform::Of(fight)->WorldRect();
+    ASSERT_GT(bar.yMax(), button.yMin() + 20) << "the fight button is not under the banner";
+
+    const Vector2 points[] = {{button.center().x, bar.center().y},
+                              {button.xMin() + 2, bar.yMax() - 2},
+                              {button.xMax() - 2, button.yMin() + 2}};
+    for (const Vector2& p : points) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        const std::vector<RaycastResult> hits = EventSystem::current()->RaycastAll(p);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.front().gameObject, banner) << hits.front().gameObject->name();
+        app::TapAt(p);
+        Step(3);
+        EXPECT_EQ(GameParam::gameState, PREPARING);
+        EXPECT_TRUE(prep->gameObject()->activeSelf());
+    }
+    // Without the banner the same tap is the fight button's.
+    AdMediationSdk::HideBanner(overlay->bannerId);
+    Step(2);
+    ASSERT_FALSE(app::Shown(banner));
+    app::TapAt(points[0]);
+    Step(3);
+    EXPECT_EQ(GameParam::gameState, COMBAT);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // What the shipped screens draw, from the boot scene on: the fighters' health bars, the boss
-// banner under the summary, the close buttons and the tutorial's hand. Most checks read the
-// recorded draw calls; what one object draws is what disappears from them when it is hidden.
+// banner under the summary, the close buttons, the tutorial's hand and the dimming on every phone
+// shape. Most checks read the recorded draw calls; what one object draws is what disappears from
+// them when it is hidden.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +23,12 @@
 #include "engine/render/sprite_recipe.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_drawer.h"
 #include "flow/char_info.h"
 #include "flow/level_loop.h"
+#include "flow/popups.h"
 #include "flow/sumup_canvas.h"
 #include "flow/tutorial_canvas.h"
 #include "gameplay/bot_controller.h"
@@ -274,6 +278,43 @@ TEST_F(ShippedScreens, TheBossBannerDoesNotShowThroughTheSummary) {
     Advance(3.2);  // the wheel's next button is up
     ASSERT_TRUE(banner->gameObject()->activeSelf());
     EXPECT_EQ(shows(), 0);
+}
+
+// On every phone shape the game fills (9:16 to 9:20), a popup's dimming and the summary's cover
+// the whole picture, and the tutorial's reaches its bottom, so no strip of the game shows
+// undimmed above or below them.
+TEST_F(ShippedScreens, DimmingCoversThePictureOnEveryPhoneShape) {
+    const int sizes[][2] = {{540, 960}, {1080, 2340}, {540, 1200}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        ASSERT_NO_FATAL_FAILURE(BootToGameplay(size[0], size[1], "0,0,0,0,0,0,0,0,0,0,0,0,12,0,0"));
+        ui = FindObjectOfType<UIController>();
+        auto* popups = FindObjectOfType<PopupController>();
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(popups, nullptr);
+        const std::pair<GameObject*, const char*> dims[] = {
+            {popups->settingPopup.get(), "Dim"},      {popups->collectionPopup.get(), "Dim"},
+            {popups->noVideosPopup.get(), "Dim"},     {popups->heroInfoPopup.get(), "Background"},
+            {ui->sumupCanvas->gameObject(), "Dim"}};
+        for (const auto& [popup, name] : dims) {
+            ASSERT_NE(popup, nullptr);
+            Transform* dim = popup->transform()->Find(name);
+            ASSERT_NE(dim, nullptr) << popup->name();
+            const Rect r = RectTransform::Of(dim)->WorldRect();
+            EXPECT_LE(r.xMin(), 0) << popup->name();
+            EXPECT_LE(r.yMin(), 0) << popup->name();
+            EXPECT_GE(r.xMax(), size[0]) << popup->name();
+            EXPECT_GE(r.yMax(), size[1]) << popup->name();
+        }
+        // The tutorial's dimming leaves the top bar clear and reaches down to the bottom.
+        Transform* overlay = ui->tutorialCanvas->transform()->Find("Overlay");
+        ASSERT_NE(overlay, nullptr);
+        const Rect o = RectTransform::Of(overlay)->WorldRect();
+        EXPECT_LE(o.xMin(), 0);
+        EXPECT_LE(o.yMin(), 0);
+        EXPECT_GE(o.xMax(), size[0]);
+        EXPECT_LT(o.yMax(), size[1]);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The game in its real window on an X display server (Xvfb), played with the real pointer
 // (xdotool) and looked at through grabs of the window (xwd): two heroes merged by a drag, the
-// window resized and a second merge made there, then the window closed with progress stored; and
-// the settings' sound switch, listened to through SDL's disk audio driver across a restart.
+// window resized and a second merge made there, then the window closed with progress stored;
+// square and wide windows, where the game shows between bars, merged in, the banner clicked and
+// the fight started; and the settings' sound switch, listened to through SDL's disk audio driver
+// across a restart.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sqlite3.h>
@@ -24,8 +26,12 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "app/game_picture.h"
 #include "app/scripted_input.h"
 #include "engine/core/scene_manager.h"
+#include "engine/sdk/ads.h"
+#include "engine/ui/rect_transform.h"
+#include "flow/level_loop.h"
 #include "engine/store/prefs.h"
 #include "flow/level_loop.h"
 #include "gameplay/board.h"
@@ -126,19 +132,43 @@ bool StartHeadless(GameApp& app, int width, int height, const fs::path& scratch)
     return true;
 }
 
-// Where the board's cells show in a window of this size: the game's own layout.
-std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
+// Where the board's cells, the fight button and the banner show in a window of this size: the
+// game's own layout, run here headless on a scratch folder, taken into the window through the
+// game's picture fitted in it.
+struct Layout {
+    std::vector<Point> cells;
+    Point fight;        // on the fight button's face, clear of its label
+    Point banner;       // the banner's middle
+};
+
+Layout LayoutAt(int width, int height, const fs::path& scratch) {
     GameApp app;
-    std::vector<Point> points;
-    if (!StartHeadless(app, width, height, scratch)) return points;
+    Layout layout;
+    if (!StartHeadless(app, width, height, scratch)) return layout;
+    const app::PictureRect picture = app::FitGamePicture(width, height);
+    auto window = [&](engine::Vector2 p) {
+        return Point{picture.x + static_cast<int>(std::lround(p.x)),
+                     picture.y + picture.height - static_cast<int>(std::lround(p.y))};
+    };
     if (auto* board = engine::FindObjectOfType<MergeController>()) {
-        for (int i = 0; i < board->cellCount(); ++i) {
-            const engine::Vector2 p = app::CellPoint(*board, i);
-            points.push_back({static_cast<int>(std::lround(p.x)), height - static_cast<int>(std::lround(p.y))});
+        for (int i = 0; i < board->cellCount(); ++i) layout.cells.push_back(window(app::CellPoint(*board, i)));
+    }
+    // The preparation screen is laid out while the tutorial covers it on a fresh folder.
+    if (auto* ui = engine::FindObjectOfType<UIController>(); ui && ui->prepareCanvas) {
+        if (engine::Transform* fight = ui->prepareCanvas->transform()->Find("BtnFight")) {
+            const engine::Rect r = engine::RectTransform::Of(fight)->WorldRect();
+            layout.fight = window({r.xMin() + 0.12f * r.width, r.yMax() - 0.2f * r.height});
         }
     }
+    if (auto* ads = engine::FindObjectOfType<engine::AdOverlay>(); ads && ads->banner) {
+        layout.banner = window(engine::RectTransform::Of(ads->banner->transform())->WorldRect().center());
+    }
     app.Stop();
-    return points;
+    return layout;
+}
+
+std::vector<Point> CellPoints(int width, int height, const fs::path& scratch) {
+    return LayoutAt(width, height, scratch).cells;
 }
 
 // Where the settings' gear shows, and, with the settings open, their sound switch and close
@@ -209,6 +239,19 @@ double Covered(const Grab& g, Point cell, Rgb floor) {
 }
 constexpr double kHeroCovers = 0.35, kEmptyCovers = 0.2;
 
+// Whether a grab shows heroes on the cells `heroes` and none on `empty`, the cells where `at`
+// says. Cell 13 stays empty throughout: its middle is the colour of an empty cell.
+auto Standing(const std::vector<Point>& at, std::vector<int> heroes, std::vector<int> empty) {
+    return [&at, heroes = std::move(heroes), empty = std::move(empty)](const Grab& g) {
+        const Rgb floor = g.at(at[13].x, at[13].y);
+        for (int i : heroes)
+            if (Covered(g, at[i], floor) < kHeroCovers) return false;
+        for (int i : empty)
+            if (Covered(g, at[i], floor) > kEmptyCovers) return false;
+        return true;
+    };
+}
+
 // A stored preference's text; empty when it is not stored.
 std::string StoredText(const fs::path& db, const std::string& key) {
     sqlite3* c = nullptr;
@@ -249,7 +292,7 @@ protected:
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const bool started = xvfb_.Start({tools_["Xvfb"], "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                          "1200x1200x24", "-nolisten", "tcp", "-noreset"},
+                                          "1700x1300x24", "-nolisten", "tcp", "-noreset"},
                                          {}, dir_ / "xvfb.log", fds[1]);
         ::close(fds[1]);
         std::string number;
@@ -270,6 +313,14 @@ protected:
     testing_support::RunResult X(std::vector<std::string> args, std::chrono::milliseconds limit = 10s) {
         args[0] = tools_[args[0]];
         return RunProgram(args, {{"DISPLAY", display_}}, dir_ / "x.out", limit);
+    }
+
+    // The game's data folder with this board and the tutorial done.
+    void StoreBoard(const char* board) {
+        ASSERT_TRUE(engine::PlayerPrefs::Open(dir_ / "data" / "prefs.db"));
+        engine::PlayerPrefs::SetString(GameParam::kBoardKey, board);
+        engine::PlayerPrefs::SetInt("Tutorial", 6);
+        engine::PlayerPrefs::Close();
     }
 
     void StartGame() {
@@ -425,25 +476,11 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
     const std::vector<Point> resized = CellPoints(kResizedWidth, kResizedHeight, dir_ / "layout");
     ASSERT_EQ(cells.size(), 15u);
     ASSERT_EQ(resized.size(), 15u);
-    ASSERT_TRUE(engine::PlayerPrefs::Open(dir_ / "data" / "prefs.db"));
-    engine::PlayerPrefs::SetString(GameParam::kBoardKey, kBoard);
-    engine::PlayerPrefs::SetInt("Tutorial", 6);
-    engine::PlayerPrefs::Close();
+    ASSERT_NO_FATAL_FAILURE(StoreBoard(kBoard));
 
     ASSERT_NO_FATAL_FAILURE(StartGame());
-    // Cell 13 stays empty throughout: its middle is the colour of an empty cell.
-    auto standing = [](const std::vector<Point>& at, std::vector<int> heroes, std::vector<int> empty) {
-        return [&at, heroes = std::move(heroes), empty = std::move(empty)](const Grab& g) {
-            const Rgb floor = g.at(at[13].x, at[13].y);
-            for (int i : heroes)
-                if (Covered(g, at[i], floor) < kHeroCovers) return false;
-            for (int i : empty)
-                if (Covered(g, at[i], floor) > kEmptyCovers) return false;
-            return true;
-        };
-    };
     const auto before = GrabUntil([&](const Grab& g) {
-        return g.width == kWidth && g.height == kHeight && standing(cells, {5, 9, 12, 14}, {11})(g);
+        return g.width == kWidth && g.height == kHeight && Standing(cells, {5, 9, 12, 14}, {11})(g);
     });
     ASSERT_TRUE(before) << "the window never showed the stored board\n" << game.Output();
 
@@ -459,17 +496,17 @@ TEST_F(WindowPeerTest, DragMergesResizeKeepsPlayingAndClosingStoresProgress) {
                     ++changed;
         return changed > 20;
     };
-    const auto merged = GrabUntil([&](const Grab& g) { return standing(cells, {5, 9, 12}, {14})(g) && heroChanged(g); });
+    const auto merged = GrabUntil([&](const Grab& g) { return Standing(cells, {5, 9, 12}, {14})(g) && heroChanged(g); });
     ASSERT_TRUE(merged) << "the window does not show the merged hero on cell 12";
 
     // A smaller window: the game lays itself out again and the pointer still finds the cells.
     ASSERT_TRUE(X({"xdotool", "windowsize", window_, std::to_string(kResizedWidth), std::to_string(kResizedHeight)}).ok());
     const auto small = GrabUntil([&](const Grab& g) {
-        return g.width == kResizedWidth && g.height == kResizedHeight && standing(resized, {5, 9, 12}, {14})(g);
+        return g.width == kResizedWidth && g.height == kResizedHeight && Standing(resized, {5, 9, 12}, {14})(g);
     });
     ASSERT_TRUE(small) << "the resized window does not show the board where the game lays it out";
     ASSERT_TRUE(DragStores(resized[9], resized[5], kAfterSecond)) << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
-    EXPECT_TRUE(GrabUntil(standing(resized, {5, 12}, {9, 14})));
+    EXPECT_TRUE(GrabUntil(Standing(resized, {5, 12}, {9, 14})));
 
     // Closing the window quits: the save files are written again at quit.
     const fs::path saveFile = dir_ / "data" / "(Tavo.Audio+Data).qv";
@@ -550,6 +587,64 @@ TEST_F(WindowPeerTest, TheSoundSwitchSilencesTheGameAndOffSurvivesARestart) {
     const float moveOn = LoudestRms(audio, onAt, AudioWritten(1500ms));
     EXPECT_GT(moveOn, kHeard) << "the close click and the move were not heard with the sound on again";
     EXPECT_EQ(CloseAndReadAudioSave(), R"({"enableMusic":true,"enableSound":true})");
+}
+
+// A square and a wide window show the whole game between bars: the real pointer merges heroes
+// where they are drawn, a click on the banner at the bottom starts nothing (on the square window,
+// the fight button laid out before the game fitted its picture sat under it), and FIGHT, pressed
+// where it shows, starts the fight.
+TEST_F(WindowPeerTest, SquareAndWideWindowsPlayWhereTheGameIsDrawn) {
+    constexpr const char* kShapesBoard = "2,1,0,1,0,0,12,0,12,0,13,0,0,0,0";
+    const struct {
+        int width, height;
+        int from, to;
+        const char* after;
+    } shapes[] = {{900, 900, 3, 1, "2,2,0,0,0,0,12,0,12,0,13,0,0,0,0"},
+                  {1600, 900, 8, 6, "2,2,0,0,0,0,13,0,0,0,13,0,0,0,0"}};
+    const std::vector<Point> cells = CellPoints(kWidth, kHeight, dir_ / "layout");
+    ASSERT_EQ(cells.size(), 15u);
+    ASSERT_NO_FATAL_FAILURE(StoreBoard(kShapesBoard));
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_TRUE(GrabUntil([&](const Grab& g) {
+        return g.width == kWidth && g.height == kHeight && Standing(cells, {1, 3, 6, 8}, {11})(g);
+    })) << "the window never showed the stored board\n" << game.Output();
+
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        const Layout at = LayoutAt(shape.width, shape.height, dir_ / "layout");
+        ASSERT_EQ(at.cells.size(), 15u);
+        ASSERT_TRUE(
+            X({"xdotool", "windowsize", window_, std::to_string(shape.width), std::to_string(shape.height)}).ok());
+        std::vector<int> heroes = {1, 6, 8};
+        if (shape.from == 3) heroes.push_back(3);
+        ASSERT_TRUE(GrabUntil([&](const Grab& g) {
+            return g.width == shape.width && g.height == shape.height && Standing(at.cells, heroes, {11})(g);
+        })) << "the window does not show the board where the game lays it out";
+        ASSERT_TRUE(DragStores(at.cells[shape.from], at.cells[shape.to], shape.after))
+            << StoredBoard(dir_ / "data" / "prefs.db") << "\n" << game.Output();
+        const std::optional<Grab> settled = GrabUntil([](const Grab&) { return true; });
+        ASSERT_TRUE(settled);
+        const Rgb face = settled->at(at.fight.x, at.fight.y);  // the fight button's own colour
+        ASSERT_GT(Distance(face, Rgb{0, 0, 0}), 200) << "no fight button at " << at.fight.x << "," << at.fight.y;
+        auto press = [&](Point p) {
+            const auto r = X({"xdotool", "mousemove", "--window", window_, std::to_string(p.x), std::to_string(p.y),
+                              "sleep", "0.2", "mousedown", "1", "sleep", "0.2", "mouseup", "1", "sleep", "0.2"});
+            ASSERT_TRUE(r.ok()) << r.output;
+        };
+        auto fightStarted = [&](const Grab& g) { return Distance(g.at(at.fight.x, at.fight.y), face) > 120; };
+        if (shape.width == 900) {
+            ASSERT_NO_FATAL_FAILURE(press(at.banner));
+            std::this_thread::sleep_for(1500ms);
+            const std::optional<Grab> after = TakeGrab();
+            ASSERT_TRUE(after);
+            EXPECT_FALSE(fightStarted(*after)) << "a click on the banner started the fight";
+            EXPECT_EQ(StoredBoard(dir_ / "data" / "prefs.db"), shape.after);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(press(at.fight));
+            EXPECT_TRUE(GrabUntil(fightStarted)) << "FIGHT, pressed where it shows, did not start the fight";
+        }
+    }
 }
 
 }  // namespace
