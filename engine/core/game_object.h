@@ -129,6 +129,10 @@ public:
         v_("localScale", localScale_);
     }
 
+protected:
+    // After SetParent moved this transform under another parent.
+    virtual void ParentChanged() {}
+
 private:
     friend class GameObject;
     friend class World;

@@ -121,6 +121,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     gameObject()->RefreshActiveInHierarchy();  // once, for the new place
+    ParentChanged();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);

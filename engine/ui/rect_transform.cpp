@@ -97,21 +97,16 @@ void RectTransform::SyncHierarchy() const {
 }
 
 // Top down, so each transform finds its parent in step: one visit per transform. Below a rect that
-// changed in this pass, and into a hidden part just moved here, hidden parts are visited as well.
+// changed in this pass hidden parts are visited as well.
 void RectTransform::SyncChildren(const Transform& t, bool canvasAbove, bool hiddenToo) {
     for (Transform* child : t.children()) {
-        const RectTransform* rt = Of(child);
-        bool all = hiddenToo;
-        if (!all && !child->gameObject()->activeSelf()) {
-            if (!rt || rt->parentId_ == t.GetInstanceID()) continue;
-            all = true;
-        }
-        if (rt) {
+        if (!hiddenToo && !child->gameObject()->activeSelf()) continue;
+        if (const RectTransform* rt = Of(child)) {
             const std::uint64_t before = rt->stamp_;
             rt->SyncSelf(canvasAbove);
-            SyncChildren(*rt, rt->canvasAtOrAbove_, all || rt->stamp_ != before);
+            SyncChildren(*rt, rt->canvasAtOrAbove_, hiddenToo || rt->stamp_ != before);
         } else {
-            SyncChildren(*child, canvasAbove || FindFinalComponent<Canvas>(*child->gameObject()), all);
+            SyncChildren(*child, canvasAbove || FindFinalComponent<Canvas>(*child->gameObject()), hiddenToo);
         }
     }
 }

@@ -19,7 +19,7 @@
 // this transform's anchors, pivot or size, its parent (another object, or the parent's rect), or
 // for a root canvas the screen and the scale. A sync of a transform whose layout still holds costs
 // a few comparisons per ancestor. The frame's pass goes through the shown parts of each canvas, and
-// through the hidden ones only after some rect transform was made or changed.
+// through the hidden ones only after some rect transform was made, changed or moved to a new parent.
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -135,6 +135,10 @@ public:
             Invalidate();
         }
     }
+
+protected:
+    // The layout changed, also where the frame's pass goes through hidden parts only after a change.
+    void ParentChanged() override { Invalidate(); }
 
 private:
     Rect LocalRect(const Rect& parentRect) const;
