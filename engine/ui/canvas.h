@@ -37,9 +37,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 // Scales a canvas with the screen: ScaleWithScreenSize compares the screen with the reference
@@ -59,9 +56,6 @@ public:
     float ScreenScale() const;
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 // Alpha, interactability and raycast blocking for a subtree. Nested groups multiply their alpha and
@@ -87,9 +81,6 @@ public:
     static bool Combine(Effect& e, const Transform* t);
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, alpha, interactable, blocksRaycasts, ignoreParentGroups)
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 }  // namespace engine

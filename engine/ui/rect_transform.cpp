@@ -51,9 +51,9 @@ const RectTransform* RectTransform::NewParent() const {
 }
 
 const RectTransform::Parts& RectTransform::FindParts() const {
-    partsEpoch_ = UiComponentsEpoch::value();
     parts_ = Parts{};
     if (!gameObject()) return parts_;
+    partsVersion_ = gameObject()->componentsVersion();
     for (const auto& c : gameObject()->components()) {
         Component* raw = c.get();
         if (auto* g = dynamic_cast<Graphic*>(raw)) parts_.graphics.push_back(g);

@@ -36,21 +36,6 @@ class CanvasGroup;
 class CanvasScaler;
 class Graphic;
 
-// Changes whenever an interface component (canvas, scaler, canvas group, graphic) is made or
-// destroyed anywhere, so what rect transforms remember of their object's components is looked up
-// again. Those classes each carry one.
-class UiComponentsEpoch {
-public:
-    UiComponentsEpoch() { ++value_; }
-    UiComponentsEpoch(const UiComponentsEpoch&) { ++value_; }
-    UiComponentsEpoch& operator=(const UiComponentsEpoch&) = default;
-    ~UiComponentsEpoch() { ++value_; }
-    static std::uint64_t value() { return value_; }
-
-private:
-    static inline std::uint64_t value_ = 1;
-};
-
 // The first component of type T on `go`, for final classes: a type comparison per component, which
 // costs a fraction of a dynamic_cast.
 template <class T>
@@ -108,7 +93,7 @@ public:
     void SyncHierarchy() const;
 
     // The interface components on this object, in component order, for the walks over the
-    // interface. Valid until a component is added or destroyed: not to be kept.
+    // interface. Valid until a component is attached or taken off: not to be kept.
     struct Parts {
         Canvas* canvas = nullptr;
         CanvasScaler* scaler = nullptr;
@@ -116,7 +101,8 @@ public:
         std::vector<CanvasGroup*> groups;
     };
     const Parts& parts() const {
-        return partsEpoch_ == UiComponentsEpoch::value() ? parts_ : FindParts();
+        const GameObject* go = gameObject();
+        return go && partsVersion_ == go->componentsVersion() ? parts_ : FindParts();
     }
 
     template <class V_>
@@ -178,11 +164,11 @@ private:
     mutable bool dirty_ = true;  // anchors, pivot or size changed since
     mutable bool canvasAtOrAbove_ = false;
     mutable bool placed_ = false;  // laid out as a root canvas
-    mutable std::uint64_t partsEpoch_ = 0;
+    mutable std::uint64_t partsVersion_ = 0;  // the object's componentsVersion parts_ was found at
     mutable Parts parts_;
     // generation_ as of the last pass through the inactive parts below (on a root canvas).
     mutable std::uint64_t hiddenSyncedAt_ = 0;
-    // Moves on whenever a rect transform is made, one is told to change or a rect changes.
+    // Moves on whenever a rect transform is made, one is told to change or moved, or a rect changes.
     static inline std::uint64_t generation_ = 0;
 };
 
