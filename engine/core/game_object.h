@@ -130,8 +130,11 @@ public:
     }
 
 protected:
+    // Before SetParent reads the world placement it is to keep: a transform placed lazily brings
+    // itself in step.
+    virtual void BeforeWorldPlacementKept() const {}
     // After SetParent moved this transform under another parent.
-    virtual void ParentChanged() {}
+    virtual void ParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
 
 private:
     friend class GameObject;

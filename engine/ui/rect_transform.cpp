@@ -22,7 +22,8 @@ RectTransform::RectTransform(const RectTransform& other)
       pivot_(other.pivot_),
       anchoredPosition_(other.anchoredPosition_),
       sizeDelta_(other.sizeDelta_),
-      synced_(other.synced_) {
+      synced_(other.synced_),
+      moved_(other.moved_) {
     ++generation_;
 }
 
@@ -132,7 +133,7 @@ void RectTransform::SyncSelf(bool canvasAbove) const {
         dirty_ = placed_ = false;
     }
     Vector3 lp = localPosition();
-    if (lp != synced_) {
+    if (moved_ || lp != synced_) {
         anchoredPosition_ = XY(lp) - reference_;
     } else {
         lp.x = reference_.x + anchoredPosition_.x;
@@ -140,6 +141,7 @@ void RectTransform::SyncSelf(bool canvasAbove) const {
         const_cast<RectTransform*>(this)->setLocalPosition(lp);
     }
     synced_ = localPosition();
+    moved_ = false;
 }
 
 // A root canvas covers the screen, scaled by its scaler; whatever was written to it is put back.
@@ -156,6 +158,7 @@ void RectTransform::PlaceOnScreen() const {
     self->sizeDelta_ = {w / s, h / s};
     anchoredPosition_ = {w * 0.5f, h * 0.5f};
     synced_ = localPosition();
+    moved_ = false;
     const Rect r = LocalRect(Rect{});
     if (stamp_ == 0 || !placed_ || r != rect_) {
         rect_ = r;

@@ -10,9 +10,9 @@
 // the pivot relative to the point between the anchors picked by the pivot.
 //
 // localPosition and anchoredPosition describe the same thing. Whichever was written last wins:
-// code that sets localPosition / position (tweens, SetParent) moves anchoredPosition with it;
-// otherwise anchoredPosition is kept and localPosition follows the parent's rect (a resized
-// screen). The two are brought in step whenever the rect is asked for, and for every canvas at
+// code that sets localPosition / position (tweens, SetParent keeping the world position) moves
+// anchoredPosition with it; otherwise anchoredPosition is kept and localPosition follows the
+// parent's rect (a resized screen). The two are brought in step whenever the rect is asked for, and for every canvas at
 // the start of each frame and before drawing.
 //
 // The rect is kept between syncs and worked out again only when something it rests on changed:
@@ -123,8 +123,13 @@ public:
     }
 
 protected:
+    void BeforeWorldPlacementKept() const override { Sync(); }
     // The layout changed, also where the frame's pass goes through hidden parts only after a change.
-    void ParentChanged() override { Invalidate(); }
+    // A kept world position is a move even where it leaves localPosition as it was.
+    void ParentChanged(bool worldPositionStays) override {
+        if (worldPositionStays) moved_ = true;
+        Invalidate();
+    }
 
 private:
     Rect LocalRect(const Rect& parentRect) const;
@@ -153,6 +158,7 @@ private:
     Vector2 sizeDelta_{100, 100};
     // localPosition as of the last Sync; a difference means someone moved the transform.
     mutable Vector3 synced_;
+    mutable bool moved_ = false;  // moved by SetParent keeping its world position, since the last Sync
 
     // The layout as of the last sync and what it was made from.
     mutable Rect rect_;

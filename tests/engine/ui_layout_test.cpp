@@ -333,6 +333,42 @@ TEST_F(UiHiddenLayoutTest, ARectMovedIntoAHiddenPartFollowsItsNewParent) {
     }
 }
 
+// SetParent keeping the world position keeps where the rect is shown now: also when the new parent
+// sits where the old one did (so localPosition comes out unchanged), and when the layout changed
+// earlier in the same frame.
+struct KeptWorldCase {
+    const char* name;
+    void (*before)(RectTransform* oldParent);  // straight before the move
+    Vector3 position;
+    Vector2 anchored;  // in the new parent
+};
+const KeptWorldCase kKeptWorld[] = {
+    {"parents_at_one_place", [](RectTransform*) {}, {500, 920, 0}, {60, 60}},
+    {"screen_resized_in_the_frame", [](RectTransform*) { Screen::SetSize(540, 960); }, {250, 460, 0}, {60, 60}},
+    {"old_parent_resized_in_the_frame", [](RectTransform* old) { old->setSizeDelta({300, 300}); }, {400, 820, 0},
+     {-40, -40}},
+};
+
+TEST_F(UiHiddenLayoutTest, AMoveKeepingTheWorldPositionKeepsWhereTheRectIsShown) {
+    for (const auto& c : kKeptWorld) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        RegisterEngineTypes();
+        Screen::SetSize(1080, 1920);
+        Canvas* canvas = MakeCanvas();
+        RectTransform* small = MakeRect(canvas->transform(), "Small", {0, 0}, {100, 100});
+        RectTransform* large = MakeRect(canvas->transform(), "Large", {0, 0}, {200, 200});
+        RectTransform* item = MakeRect(small, "Item", {10, 10}, {20, 20}, {0, 0}, {0, 0}, {0, 0});
+        Step();
+        ASSERT_EQ(item->position(), Vector3(500, 920, 0));
+        c.before(small);
+        item->SetParent(large, true);
+        Step();
+        EXPECT_EQ(item->position(), c.position);
+        EXPECT_EQ(item->anchoredPosition(), c.anchored);
+    }
+}
+
 // Under an object without a rect, anchors refer to that object's origin.
 TEST_F(UiHiddenLayoutTest, ARectMovedUnderAPlainTransformIsPlacedFromItsOrigin) {
     Canvas* canvas = MakeCanvas();
