@@ -12,8 +12,8 @@
 // localPosition and anchoredPosition describe the same thing. Whichever was written last wins:
 // code that sets localPosition / position (tweens, SetParent keeping the world position) moves
 // anchoredPosition with it; otherwise anchoredPosition is kept and localPosition follows the
-// parent's rect (a resized screen). The two are brought in step whenever the rect is asked for, and for every canvas at
-// the start of each frame and before drawing.
+// parent's rect (a resized screen). The two are brought in step whenever the rect is asked for,
+// and for every canvas at the start of each frame and before drawing.
 //
 // The rect is kept between syncs and worked out again only when something it rests on changed:
 // this transform's anchors, pivot or size, its parent (another object, or the parent's rect), or
