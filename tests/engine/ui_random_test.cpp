@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -22,10 +23,12 @@
 namespace ui_test {
 namespace {
 
-constexpr unsigned kDefaultSeeds = 10;
+constexpr unsigned kDefaultSeeds = 20;
 constexpr int kSteps = 300;
 constexpr std::size_t kMaxObjects = 70;
-constexpr float kTolerance = 0.05f;  // screen pixels; a stale layout is off by whole units
+// Screen pixels, and a little more far out (scales multiply down deep trees); a stale layout is off
+// by whole units.
+float Tolerance(float want) { return 0.05f + 1e-5f * std::fabs(want); }
 
 std::vector<unsigned> Seeds() {
     if (const char* one = std::getenv("CELLBOUND_RANDOM_SEED")) return {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
@@ -150,14 +153,15 @@ protected:
             return;
         }
         // The world position stays; anchoredPosition follows from it at the next sync.
-        if (std::getenv("DBG")) printf("DBG before %s lp %f %f pos %f %f\n", Name(rt).c_str(), rt->localPosition().x, rt->localPosition().y, rt->position().x, rt->position().y);
         rt->SetParent(parent, true);
-        if (std::getenv("DBG")) printf("DBG after %s lp %f %f pos %f %f\n", Name(rt).c_str(), rt->localPosition().x, rt->localPosition().y, rt->position().x, rt->position().y);
+        // Moves between canvases of other scales multiply the local scale; kept in bounds, so
+        // positions stay where floats are fine-grained.
+        if (const float scale = rt->localScale().x; scale < 0.3f || scale > 3) rt->setLocalScale(Vector3::one());
         const Vector3 local = rt->localPosition();
         const Vector2 got = rt->anchoredPosition();
-        const Vector2 reference = Reference(*rt);
-        EXPECT_NEAR(got.x, local.x - reference.x, kTolerance) << "anchoredPosition after a move keeping world position";
-        EXPECT_NEAR(got.y, local.y - reference.y, kTolerance) << "anchoredPosition after a move keeping world position";
+        const Vector2 reference = Reference(*rt), want(local.x - reference.x, local.y - reference.y);
+        EXPECT_NEAR(got.x, want.x, Tolerance(want.x)) << "anchoredPosition after a move keeping world position";
+        EXPECT_NEAR(got.y, want.y, Tolerance(want.y)) << "anchoredPosition after a move keeping world position";
         anchored[rt->GetInstanceID()] = got;
     }
 
@@ -390,11 +394,11 @@ protected:
     }
 
     void ExpectPlaced(const RectTransform& rt, const Vector3& position, const Placed& want, const char* what) {
-        EXPECT_NEAR(position.x, want.position.x, kTolerance) << what << " of " << Name(&rt);
-        EXPECT_NEAR(position.y, want.position.y, kTolerance) << what << " of " << Name(&rt);
+        EXPECT_NEAR(position.x, want.position.x, Tolerance(want.position.x)) << what << " of " << Name(&rt);
+        EXPECT_NEAR(position.y, want.position.y, Tolerance(want.position.y)) << what << " of " << Name(&rt);
     }
 
-    void Check(bool fullRelayout) {
+    void Check() {
         std::vector<RectTransform*> rects;
         for (GameObject* go : AllSceneObjects())
             if (auto* rt = RectTransform::Of(go->transform())) rects.push_back(rt);
@@ -409,27 +413,26 @@ protected:
         for (RectTransform* rt : rects) {
             const Placed want = FromScratch(*rt);
             const Rect got = rt->rect();
-            EXPECT_NEAR(got.x, want.rect.x, kTolerance) << "rect of " << Name(rt);
-            EXPECT_NEAR(got.y, want.rect.y, kTolerance) << "rect of " << Name(rt);
-            EXPECT_NEAR(got.width, want.rect.width, kTolerance) << "rect of " << Name(rt);
-            EXPECT_NEAR(got.height, want.rect.height, kTolerance) << "rect of " << Name(rt);
+            EXPECT_NEAR(got.x, want.rect.x, Tolerance(want.rect.x)) << "rect of " << Name(rt);
+            EXPECT_NEAR(got.y, want.rect.y, Tolerance(want.rect.y)) << "rect of " << Name(rt);
+            EXPECT_NEAR(got.width, want.rect.width, Tolerance(want.rect.width)) << "rect of " << Name(rt);
+            EXPECT_NEAR(got.height, want.rect.height, Tolerance(want.rect.height)) << "rect of " << Name(rt);
             ExpectPlaced(*rt, rt->position(), want, "position once asked for");
             if (rt->parent()) {
-                EXPECT_NEAR(rt->anchoredPosition().x, anchored.at(rt->GetInstanceID()).x, kTolerance) << Name(rt);
-                EXPECT_NEAR(rt->anchoredPosition().y, anchored.at(rt->GetInstanceID()).y, kTolerance) << Name(rt);
+                const Vector2 kept = rt->anchoredPosition(), model = anchored.at(rt->GetInstanceID());
+                EXPECT_NEAR(kept.x, model.x, Tolerance(model.x)) << "anchoredPosition of " << Name(rt);
+                EXPECT_NEAR(kept.y, model.y, Tolerance(model.y)) << "anchoredPosition of " << Name(rt);
             }
         }
-        if (fullRelayout) {
-            // Everything told to change, then laid out again: the same as what the frame kept.
-            for (RectTransform* rt : rects) rt->setSizeDelta(rt->sizeDelta());
-            Canvas::SyncAll();
-            for (std::size_t i = 0; i < rects.size(); ++i)
-                if (Shown(rects[i]->gameObject())) {
-                    const Vector3 again = rects[i]->position();
-                    EXPECT_NEAR(again.x, before[i].x, kTolerance) << "full re-layout of " << Name(rects[i]);
-                    EXPECT_NEAR(again.y, before[i].y, kTolerance) << "full re-layout of " << Name(rects[i]);
-                }
-        }
+        // Everything told to change, then laid out again: the same as what the frame kept.
+        for (RectTransform* rt : rects) rt->setSizeDelta(rt->sizeDelta());
+        Canvas::SyncAll();
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            if (Shown(rects[i]->gameObject())) {
+                const Vector3 again = rects[i]->position();
+                EXPECT_NEAR(again.x, before[i].x, Tolerance(before[i].x)) << "full re-layout of " << Name(rects[i]);
+                EXPECT_NEAR(again.y, before[i].y, Tolerance(before[i].y)) << "full re-layout of " << Name(rects[i]);
+            }
         // Cached component lookups against a fresh look at the components.
         for (RectTransform* rt : rects) {
             RectTransform::Parts fresh;
@@ -481,7 +484,7 @@ protected:
             InputFeed::SetPointerPosition({static_cast<float>(Int(0, Screen::width())), static_cast<float>(Int(0, Screen::height()))});
             InputFeed::SetMouseButton(0, Chance(30));
             Step();
-            Check(step % 3 == 2);
+            Check();
             if (HasFailure()) {
                 ADD_FAILURE() << "replay with CELLBOUND_RANDOM_SEED=" << seed << " (first failure at step " << step << ")";
                 return false;
