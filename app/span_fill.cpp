@@ -137,21 +137,23 @@ bool FitsPoint(const Vector2& p) {
     return std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit;
 }
 
+// Corners this near keep every value SDL works with below 2^31: 2 * (2 * 2 * 8,000)^2 at most.
+bool SurelyExact(const Vector2& p) { return std::fabs(p.x) <= 8000 && std::fabs(p.y) <= 8000; }
+
 // Fills the triangle with SDL's arithmetic in 64 bits. SDL does the same in 32 bits, wrapping, so
 // it gives these pixels exactly when every value it works with fits them: the corners, the spans of
-// the bounding box, the area and the edge values at the pixels it visits. With `onlyWhereSdlIsExact`
-// a triangle past that is left undrawn and false returned.
+// the bounding box, the area and the edge values at the pixels it visits. With `check` a triangle
+// past that is left undrawn and false returned.
 template <typename Span>
-bool Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span,
-              bool onlyWhereSdlIsExact) {
-    if (onlyWhereSdlIsExact && !(FitsPoint(p0) && FitsPoint(p1) && FitsPoint(p2))) return false;
+bool Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span, bool check) {
+    if (check && !(FitsPoint(p0) && FitsPoint(p1) && FitsPoint(p2))) return false;
     const Fixed d0 = ToFixed(p0), d1 = ToFixed(p1), d2 = ToFixed(p2);
     const std::int64_t loX = std::min({d0.x, d1.x, d2.x}), hiX = std::max({d0.x, d1.x, d2.x});
     const std::int64_t loY = std::min({d0.y, d1.y, d2.y}), hiY = std::max({d0.y, d1.y, d2.y});
     // Spans that fit 32 bits keep every product below in 64.
-    if (onlyWhereSdlIsExact && !(Fits32(hiX - loX) && Fits32(hiY - loY))) return false;
+    if (check && !(Fits32(hiX - loX) && Fits32(hiY - loY))) return false;
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
-    if (onlyWhereSdlIsExact && !Fits32(area)) return false;
+    if (check && !Fits32(area)) return false;
     if (area == 0) return true;
     // The bounding box in whole pixels, cut to the clip.
     const int x0 = static_cast<int>(std::max<std::int64_t>(loX / 2, t.clipX0));
@@ -171,7 +173,7 @@ bool Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector
     const std::int64_t need[3] = {TopLeft(d1, d2, clockwise) ? 0 : 1, TopLeft(d2, d0, clockwise) ? 0 : 1,
                                   TopLeft(d0, d1, clockwise) ? 0 : 1};
     const std::int64_t width = x1 - x0;
-    if (onlyWhereSdlIsExact) {
+    if (check) {
         // SDL tests edge value minus bias at every pixel of the box; linear, so its corners bound it.
         const std::int64_t lastX = width - 1, lastY = y1 - y0 - 1;
         for (int k = 0; k < 3; ++k)
@@ -229,19 +231,20 @@ std::vector<Vector2> ClipToRange(std::span<const Vector2> points) {
 
 // SDL's pixels where its arithmetic is exact; past that, the part of the triangle near the picture.
 template <typename Span>
-void FillTriangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span) {
-    if (Triangle(t, p0, p1, p2, span, true)) return;
+void FillTriangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span, bool near) {
+    if (Triangle(t, p0, p1, p2, span, !near)) return;
     const Vector2 corners[3] = {p0, p1, p2};
     const std::vector<Vector2> piece = ClipToRange(corners);
     for (std::size_t i = 1; i + 1 < piece.size(); ++i) Triangle(t, piece[0], piece[i], piece[i + 1], span, false);
 }
 
-void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, Color32 c) {
+// `near`: every corner SurelyExact.
+void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, Color32 c, bool near) {
     if (c.a == 255) {
         const std::uint32_t packed = Packed(c);
-        FillTriangle(t, p0, p1, p2, [packed](std::uint8_t* row, int a, int b) { Fill(row, a, b, packed); });
+        FillTriangle(t, p0, p1, p2, [packed](std::uint8_t* row, int a, int b) { Fill(row, a, b, packed); }, near);
     } else {
-        FillTriangle(t, p0, p1, p2, TriangleBlend(c));
+        FillTriangle(t, p0, p1, p2, TriangleBlend(c), near);
     }
 }
 
@@ -294,8 +297,10 @@ void FillRectF(PixelTarget& t, float x, float y, float w, float h, Color32 c) {
 
 void FillFanPolygon(PixelTarget& t, std::span<const Vector2> points, Color32 c) {
     if (points.size() < 3 || c.a == 0) return;
-    for (const Vector2& p : points)
-        if (std::isnan(p.x) || std::isnan(p.y)) return;
+    const bool near = std::all_of(points.begin(), points.end(), SurelyExact);
+    if (!near)
+        for (const Vector2& p : points)
+            if (std::isnan(p.x) || std::isnan(p.y)) return;
     const int n = static_cast<int>(points.size());
     int prev[3] = {-1, -1, -1};
     for (int i = 1; i + 1 < n; ++i) {
@@ -309,11 +314,11 @@ void FillFanPolygon(PixelTarget& t, std::span<const Vector2> points, Color32 c) 
             if (rect[2] != 0 && rect[3] != 0) FillRectF(t, rect[0], rect[1], rect[2], rect[3], c);
             prev[0] = -1;
         } else {
-            Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c);
+            Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c, near);
             std::copy(cur, cur + 3, prev);
         }
     }
-    if (prev[0] >= 0) Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c);
+    if (prev[0] >= 0) Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c, near);
 }
 
 }  // namespace app
