@@ -123,7 +123,11 @@ public:
     }
 
 protected:
-    void BeforeWorldPlacementKept() const override { Sync(); }
+    // Under a parent, whose rect may have changed since the last sync. (A fresh copy, still without
+    // one, keeps the values it was made with.)
+    void BeforeWorldPlacementKept() const override {
+        if (parent()) Sync();
+    }
     // The layout changed, also where the frame's pass goes through hidden parts only after a change.
     // A kept world position is a move even where it leaves localPosition as it was.
     void ParentChanged(bool worldPositionStays) override {
