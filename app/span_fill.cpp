@@ -126,22 +126,41 @@ bool TopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
 
 // A corner as SDL keeps it: truncated toward zero to a whole pixel, in half pixels.
 Fixed ToFixed(const Vector2& p) {
-    return {static_cast<std::int64_t>(static_cast<int>(p.x)) * 2, static_cast<std::int64_t>(static_cast<int>(p.y)) * 2};
+    return {static_cast<std::int64_t>(p.x) * 2, static_cast<std::int64_t>(p.y) * 2};
 }
 
+bool Fits32(std::int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+// Whether a corner's half pixels fit SDL's 32-bit points (false for NaN).
+bool FitsPoint(const Vector2& p) {
+    constexpr float kLimit = 0x1p30f;
+    return std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit;
+}
+
+// Corners this near keep every value SDL works with below 2^31: 2 * (2 * 2 * 8,000)^2 at most.
+bool SurelyExact(const Vector2& p) { return std::fabs(p.x) <= 8000 && std::fabs(p.y) <= 8000; }
+
+// Fills the triangle with SDL's arithmetic in 64 bits. SDL does the same in 32 bits, wrapping, so
+// it gives these pixels exactly when every value it works with fits them: the corners, the spans of
+// the bounding box, the area and the edge values at the pixels it visits. With `check` a triangle
+// past that is left undrawn and false returned.
 template <typename Span>
-void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span) {
+bool Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span, bool check) {
+    if (check && !(FitsPoint(p0) && FitsPoint(p1) && FitsPoint(p2))) return false;
     const Fixed d0 = ToFixed(p0), d1 = ToFixed(p1), d2 = ToFixed(p2);
+    const std::int64_t loX = std::min({d0.x, d1.x, d2.x}), hiX = std::max({d0.x, d1.x, d2.x});
+    const std::int64_t loY = std::min({d0.y, d1.y, d2.y}), hiY = std::max({d0.y, d1.y, d2.y});
+    // Spans that fit 32 bits keep every product below in 64.
+    if (check && !(Fits32(hiX - loX) && Fits32(hiY - loY))) return false;
     std::int64_t area = Cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return;
+    if (check && !Fits32(area)) return false;
+    if (area == 0) return true;
     // The bounding box in whole pixels, cut to the clip.
-    const std::int64_t minX = std::min({d0.x, d1.x, d2.x}) / 2, maxX = std::max({d0.x, d1.x, d2.x}) / 2;
-    const std::int64_t minY = std::min({d0.y, d1.y, d2.y}) / 2, maxY = std::max({d0.y, d1.y, d2.y}) / 2;
-    const int x0 = static_cast<int>(std::max<std::int64_t>(minX, t.clipX0));
-    const int x1 = static_cast<int>(std::min<std::int64_t>(maxX, t.clipX1));
-    const int y0 = static_cast<int>(std::max<std::int64_t>(minY, t.clipY0));
-    const int y1 = static_cast<int>(std::min<std::int64_t>(maxY, t.clipY1));
-    if (x0 >= x1 || y0 >= y1) return;
+    const int x0 = static_cast<int>(std::max<std::int64_t>(loX / 2, t.clipX0));
+    const int x1 = static_cast<int>(std::min<std::int64_t>(hiX / 2, t.clipX1));
+    const int y0 = static_cast<int>(std::max<std::int64_t>(loY / 2, t.clipY0));
+    const int y1 = static_cast<int>(std::min<std::int64_t>(hiY / 2, t.clipY1));
+    if (x0 >= x1 || y0 >= y1) return true;
 
     const bool clockwise = area > 0;
     const std::int64_t sign = clockwise ? 1 : -1;
@@ -154,6 +173,14 @@ void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector
     const std::int64_t need[3] = {TopLeft(d1, d2, clockwise) ? 0 : 1, TopLeft(d2, d0, clockwise) ? 0 : 1,
                                   TopLeft(d0, d1, clockwise) ? 0 : 1};
     const std::int64_t width = x1 - x0;
+    if (check) {
+        // SDL tests edge value minus bias at every pixel of the box; linear, so its corners bound it.
+        const std::int64_t lastX = width - 1, lastY = y1 - y0 - 1;
+        for (int k = 0; k < 3; ++k)
+            for (const std::int64_t v : {row0[k], row0[k] + lastX * stepX[k], row0[k] + lastY * stepY[k],
+                                         row0[k] + lastX * stepX[k] + lastY * stepY[k]})
+                if (!Fits32(v - need[k])) return false;
+    }
     for (int y = y0; y < y1; ++y) {
         const std::int64_t dy = y - y0;
         std::int64_t lo = 0, hi = width - 1;  // pixel offsets from x0, inclusive
@@ -166,19 +193,11 @@ void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector
         }
         if (lo <= hi) span(Row(t, y), x0 + static_cast<int>(lo), x0 + static_cast<int>(hi) + 1);
     }
+    return true;
 }
 
-void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, Color32 c) {
-    if (c.a == 255) {
-        const std::uint32_t packed = Packed(c);
-        Triangle(t, p0, p1, p2, [packed](std::uint8_t* row, int a, int b) { Fill(row, a, b, packed); });
-    } else {
-        Triangle(t, p0, p1, p2, TriangleBlend(c));
-    }
-}
-
-// Keeps the part of a polygon inside the square of half side kExactRange.
-std::vector<Vector2> ClipToExactRange(std::span<const Vector2> points) {
+// Keeps the part of a polygon inside the square of half side kClipRange.
+std::vector<Vector2> ClipToRange(std::span<const Vector2> points) {
     std::vector<Vector2> poly(points.begin(), points.end()), next;
     auto clip = [&](auto inside, auto cut) {
         next.clear();
@@ -190,7 +209,7 @@ std::vector<Vector2> ClipToExactRange(std::span<const Vector2> points) {
         }
         poly.swap(next);
     };
-    constexpr float r = kExactRange;
+    constexpr float r = kClipRange;
     // Where the segment a-b crosses the line x = at (y = at): in double, the corners may be huge.
     auto lerp = [](float p, float q, double t) { return static_cast<float>(p + (static_cast<double>(q) - p) * t); };
     auto atX = [lerp](float x) {
@@ -210,7 +229,24 @@ std::vector<Vector2> ClipToExactRange(std::span<const Vector2> points) {
     return poly;
 }
 
-bool InExactRange(const Vector2& p) { return std::fabs(p.x) <= kExactRange && std::fabs(p.y) <= kExactRange; }
+// SDL's pixels where its arithmetic is exact; past that, the part of the triangle near the picture.
+template <typename Span>
+void FillTriangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, const Span& span, bool near) {
+    if (Triangle(t, p0, p1, p2, span, !near)) return;
+    const Vector2 corners[3] = {p0, p1, p2};
+    const std::vector<Vector2> piece = ClipToRange(corners);
+    for (std::size_t i = 1; i + 1 < piece.size(); ++i) Triangle(t, piece[0], piece[i], piece[i + 1], span, false);
+}
+
+// `near`: every corner SurelyExact.
+void Triangle(PixelTarget& t, const Vector2& p0, const Vector2& p1, const Vector2& p2, Color32 c, bool near) {
+    if (c.a == 255) {
+        const std::uint32_t packed = Packed(c);
+        FillTriangle(t, p0, p1, p2, [packed](std::uint8_t* row, int a, int b) { Fill(row, a, b, packed); }, near);
+    } else {
+        FillTriangle(t, p0, p1, p2, TriangleBlend(c), near);
+    }
+}
 
 // SDL's software renderer looks at each pair of successive triangles: when they make an
 // axis-aligned rectangle it fills that rectangle instead. `prev` and `cur` are the corners' indices.
@@ -261,14 +297,10 @@ void FillRectF(PixelTarget& t, float x, float y, float w, float h, Color32 c) {
 
 void FillFanPolygon(PixelTarget& t, std::span<const Vector2> points, Color32 c) {
     if (points.size() < 3 || c.a == 0) return;
-    std::vector<Vector2> clipped;
-    if (!std::all_of(points.begin(), points.end(), InExactRange)) {
+    const bool near = std::all_of(points.begin(), points.end(), SurelyExact);
+    if (!near)
         for (const Vector2& p : points)
             if (std::isnan(p.x) || std::isnan(p.y)) return;
-        clipped = ClipToExactRange(points);
-        if (clipped.size() < 3) return;
-        points = clipped;
-    }
     const int n = static_cast<int>(points.size());
     int prev[3] = {-1, -1, -1};
     for (int i = 1; i + 1 < n; ++i) {
@@ -282,11 +314,11 @@ void FillFanPolygon(PixelTarget& t, std::span<const Vector2> points, Color32 c) 
             if (rect[2] != 0 && rect[3] != 0) FillRectF(t, rect[0], rect[1], rect[2], rect[3], c);
             prev[0] = -1;
         } else {
-            Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c);
+            Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c, near);
             std::copy(cur, cur + 3, prev);
         }
     }
-    if (prev[0] >= 0) Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c);
+    if (prev[0] >= 0) Triangle(t, points[prev[0]], points[prev[1]], points[prev[2]], c, near);
 }
 
 }  // namespace app

@@ -12,7 +12,10 @@
 // - rectangles keep the truncated corner and the truncated size (at least 1 by 1);
 // - blending: triangles as SDL's 8-bit blitter, (s*a >> 8) + (d*(255-a) >> 8) per channel,
 //   rectangles as its premultiplied fill, d*(255-a)/255 + s*a/255.
-// Corners beyond kExactRange pixels, where SDL's integer arithmetic overflows, are clipped first.
+// SDL works each triangle out in 32-bit integers, wrapping: exact while the triangle's area and its
+// edge values over the pixels it visits fit them (for a triangle crossing a phone-sized picture, to
+// a corner some 300,000 pixels away). Such triangles are filled as SDL fills them; one past that is
+// cut to the square of half side kClipRange first, for there SDL's pixels are not the triangle's.
 #include <cstdint>
 #include <span>
 
@@ -32,7 +35,7 @@ struct PixelTarget {
     void ClearClip() { SetClip(0, 0, width, height); }
 };
 
-inline constexpr float kExactRange = 16000;
+inline constexpr float kClipRange = 16000;
 
 // The whole target in one colour, clip or not (as SDL_RenderClear).
 void FillAll(PixelTarget& t, engine::Color32 c);

@@ -129,6 +129,13 @@ public:
         v_("localScale", localScale_);
     }
 
+protected:
+    // Before SetParent reads the world placement it is to keep: a transform placed lazily brings
+    // itself in step.
+    virtual void BeforeWorldPlacementKept() const {}
+    // After SetParent moved this transform under another parent.
+    virtual void ParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -234,6 +241,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever a component is attached to this object or taken off it: what is kept of the
+    // list is good while this is unchanged.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     static GameObject* Find(std::string_view name);
     static GameObject* FindWithTag(std::string_view tag);
@@ -259,6 +269,7 @@ private:
     int scene_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
 };
 
 // Engine statics in the shape the game code expects.

@@ -114,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     for (Transform* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
     const bool wasActive = gameObject()->activeInHierarchy();
+    if (worldPositionStays) BeforeWorldPlacementKept();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
@@ -128,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    ParentChanged(worldPositionStays);
     // An object taken under an inactive parent (or out from under one) changes activity.
     const bool nowActive = gameObject()->activeInHierarchy();
     if (wasActive != nowActive) {

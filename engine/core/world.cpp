@@ -247,6 +247,7 @@ void World::ProcessDestroyQueue() {
                 if (owner->destroyRequested_) continue;  // freed with its object
                 UnregisterObjectId(c);
                 std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
+                ++owner->componentsVersion_;
             }
         }
         for (GameObject* go : objects) {
@@ -503,6 +504,7 @@ void GameObject::SetActive(bool value) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    ++componentsVersion_;
     Component* raw = c.get();
     if (raw != transform_) RegisterObjectId(raw);
     if (auto* t = dynamic_cast<Transform*>(raw); t && transform_ && t != transform_) {

@@ -37,9 +37,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 // Scales a canvas with the screen: ScaleWithScreenSize compares the screen with the reference
@@ -63,9 +60,6 @@ public:
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight,
                             scaleFactor)
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 // Alpha, interactability and raycast blocking for a subtree. Nested groups multiply their alpha and
@@ -91,9 +85,6 @@ public:
     static bool Combine(Effect& e, const Transform* t);
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, alpha, interactable, blocksRaycasts, ignoreParentGroups)
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 }  // namespace engine

@@ -45,9 +45,6 @@ public:
     Color DrawColor() const { return color * tint; }
 
     ENGINE_FIELDS_WITH_BASE(Behaviour, color, raycastTarget)
-
-private:
-    UiComponentsEpoch epoch_;
 };
 
 class Image : public Graphic {

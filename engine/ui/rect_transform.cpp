@@ -22,7 +22,8 @@ RectTransform::RectTransform(const RectTransform& other)
       pivot_(other.pivot_),
       anchoredPosition_(other.anchoredPosition_),
       sizeDelta_(other.sizeDelta_),
-      synced_(other.synced_) {
+      synced_(other.synced_),
+      moved_(other.moved_) {
     ++generation_;
 }
 
@@ -51,9 +52,9 @@ const RectTransform* RectTransform::NewParent() const {
 }
 
 const RectTransform::Parts& RectTransform::FindParts() const {
-    partsEpoch_ = UiComponentsEpoch::value();
     parts_ = Parts{};
     if (!gameObject()) return parts_;
+    partsVersion_ = gameObject()->componentsVersion();
     for (const auto& c : gameObject()->components()) {
         Component* raw = c.get();
         if (auto* g = dynamic_cast<Graphic*>(raw)) parts_.graphics.push_back(g);
@@ -97,21 +98,16 @@ void RectTransform::SyncHierarchy() const {
 }
 
 // Top down, so each transform finds its parent in step: one visit per transform. Below a rect that
-// changed in this pass, and into a hidden part just moved here, hidden parts are visited as well.
+// changed in this pass hidden parts are visited as well.
 void RectTransform::SyncChildren(const Transform& t, bool canvasAbove, bool hiddenToo) {
     for (Transform* child : t.children()) {
-        const RectTransform* rt = Of(child);
-        bool all = hiddenToo;
-        if (!all && !child->gameObject()->activeSelf()) {
-            if (!rt || rt->parentId_ == t.GetInstanceID()) continue;
-            all = true;
-        }
-        if (rt) {
+        if (!hiddenToo && !child->gameObject()->activeSelf()) continue;
+        if (const RectTransform* rt = Of(child)) {
             const std::uint64_t before = rt->stamp_;
             rt->SyncSelf(canvasAbove);
-            SyncChildren(*rt, rt->canvasAtOrAbove_, all || rt->stamp_ != before);
+            SyncChildren(*rt, rt->canvasAtOrAbove_, hiddenToo || rt->stamp_ != before);
         } else {
-            SyncChildren(*child, canvasAbove || FindFinalComponent<Canvas>(*child->gameObject()), all);
+            SyncChildren(*child, canvasAbove || FindFinalComponent<Canvas>(*child->gameObject()), hiddenToo);
         }
     }
 }
@@ -137,7 +133,7 @@ void RectTransform::SyncSelf(bool canvasAbove) const {
         dirty_ = placed_ = false;
     }
     Vector3 lp = localPosition();
-    if (lp != synced_) {
+    if (moved_ || lp != synced_) {
         anchoredPosition_ = XY(lp) - reference_;
     } else {
         lp.x = reference_.x + anchoredPosition_.x;
@@ -145,6 +141,7 @@ void RectTransform::SyncSelf(bool canvasAbove) const {
         const_cast<RectTransform*>(this)->setLocalPosition(lp);
     }
     synced_ = localPosition();
+    moved_ = false;
 }
 
 // A root canvas covers the screen, scaled by its scaler; whatever was written to it is put back.
@@ -161,6 +158,7 @@ void RectTransform::PlaceOnScreen() const {
     self->sizeDelta_ = {w / s, h / s};
     anchoredPosition_ = {w * 0.5f, h * 0.5f};
     synced_ = localPosition();
+    moved_ = false;
     const Rect r = LocalRect(Rect{});
     if (stamp_ == 0 || !placed_ || r != rect_) {
         rect_ = r;

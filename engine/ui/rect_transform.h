@@ -10,16 +10,16 @@
 // the pivot relative to the point between the anchors picked by the pivot.
 //
 // localPosition and anchoredPosition describe the same thing. Whichever was written last wins:
-// code that sets localPosition / position (tweens, SetParent) moves anchoredPosition with it;
-// otherwise anchoredPosition is kept and localPosition follows the parent's rect (a resized
-// screen). The two are brought in step whenever the rect is asked for, and for every canvas at
-// the start of each frame and before drawing.
+// code that sets localPosition / position (tweens, SetParent keeping the world position) moves
+// anchoredPosition with it; otherwise anchoredPosition is kept and localPosition follows the
+// parent's rect (a resized screen). The two are brought in step whenever the rect is asked for,
+// and for every canvas at the start of each frame and before drawing.
 //
 // The rect is kept between syncs and worked out again only when something it rests on changed:
 // this transform's anchors, pivot or size, its parent (another object, or the parent's rect), or
 // for a root canvas the screen and the scale. A sync of a transform whose layout still holds costs
 // a few comparisons per ancestor. The frame's pass goes through the shown parts of each canvas, and
-// through the hidden ones only after some rect transform was made or changed.
+// through the hidden ones only after some rect transform was made, changed or moved to a new parent.
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -35,21 +35,6 @@ class Canvas;
 class CanvasGroup;
 class CanvasScaler;
 class Graphic;
-
-// Changes whenever an interface component (canvas, scaler, canvas group, graphic) is made or
-// destroyed anywhere, so what rect transforms remember of their object's components is looked up
-// again. Those classes each carry one.
-class UiComponentsEpoch {
-public:
-    UiComponentsEpoch() { ++value_; }
-    UiComponentsEpoch(const UiComponentsEpoch&) { ++value_; }
-    UiComponentsEpoch& operator=(const UiComponentsEpoch&) = default;
-    ~UiComponentsEpoch() { ++value_; }
-    static std::uint64_t value() { return value_; }
-
-private:
-    static inline std::uint64_t value_ = 1;
-};
 
 // The first component of type T on `go`, for final classes: a type comparison per component, which
 // costs a fraction of a dynamic_cast.
@@ -108,7 +93,7 @@ public:
     void SyncHierarchy() const;
 
     // The interface components on this object, in component order, for the walks over the
-    // interface. Valid until a component is added or destroyed: not to be kept.
+    // interface. Valid until a component is attached or taken off: not to be kept.
     struct Parts {
         Canvas* canvas = nullptr;
         CanvasScaler* scaler = nullptr;
@@ -116,7 +101,8 @@ public:
         std::vector<CanvasGroup*> groups;
     };
     const Parts& parts() const {
-        return partsEpoch_ == UiComponentsEpoch::value() ? parts_ : FindParts();
+        const GameObject* go = gameObject();
+        return go && partsVersion_ == go->componentsVersion() ? parts_ : FindParts();
     }
 
     template <class V_>
@@ -134,6 +120,19 @@ public:
             synced_ = localPosition();
             Invalidate();
         }
+    }
+
+protected:
+    // Under a parent, whose rect may have changed since the last sync. (A fresh copy, still without
+    // one, keeps the values it was made with.)
+    void BeforeWorldPlacementKept() const override {
+        if (parent()) Sync();
+    }
+    // The layout changed, also where the frame's pass goes through hidden parts only after a change.
+    // A kept world position is a move even where it leaves localPosition as it was.
+    void ParentChanged(bool worldPositionStays) override {
+        if (worldPositionStays) moved_ = true;
+        Invalidate();
     }
 
 private:
@@ -163,6 +162,7 @@ private:
     Vector2 sizeDelta_{100, 100};
     // localPosition as of the last Sync; a difference means someone moved the transform.
     mutable Vector3 synced_;
+    mutable bool moved_ = false;  // moved by SetParent keeping its world position, since the last Sync
 
     // The layout as of the last sync and what it was made from.
     mutable Rect rect_;
@@ -174,11 +174,11 @@ private:
     mutable bool dirty_ = true;  // anchors, pivot or size changed since
     mutable bool canvasAtOrAbove_ = false;
     mutable bool placed_ = false;  // laid out as a root canvas
-    mutable std::uint64_t partsEpoch_ = 0;
+    mutable std::uint64_t partsVersion_ = 0;  // the object's componentsVersion parts_ was found at
     mutable Parts parts_;
     // generation_ as of the last pass through the inactive parts below (on a root canvas).
     mutable std::uint64_t hiddenSyncedAt_ = 0;
-    // Moves on whenever a rect transform is made, one is told to change or a rect changes.
+    // Moves on whenever a rect transform is made, one is told to change or moved, or a rect changes.
     static inline std::uint64_t generation_ = 0;
 };
 

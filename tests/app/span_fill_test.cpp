@@ -16,10 +16,10 @@ using engine::Vector2;
 
 namespace {
 
-constexpr int kW = 96, kH = 72;
-
-class SpanFillVsSdl : public ::testing::Test {
+template <int W, int H>
+class SpanFillVsSdlOf : public ::testing::Test {
 protected:
+    static constexpr int kW = W, kH = H;
     SDL_Surface* sdlSurface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::vector<std::uint8_t> ours;
@@ -74,6 +74,15 @@ protected:
                 std::memcpy(&ours[(static_cast<std::size_t>(y) * kW + x) * 4], p, 4);
             }
     }
+    // One colour all over both pictures: cheaper than noise on a large picture.
+    void Plain(Color32 c) {
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+                std::memcpy(static_cast<std::uint8_t*>(sdlSurface->pixels) + y * sdlSurface->pitch + x * 4, bytes, 4);
+                std::memcpy(&ours[(static_cast<std::size_t>(y) * kW + x) * 4], bytes, 4);
+            }
+    }
     void Clip() {
         if (Int(0, 2) != 0) {
             SDL_RenderSetClipRect(sdl, nullptr);
@@ -113,6 +122,9 @@ protected:
         return s;
     }
 };
+
+using SpanFillVsSdl = SpanFillVsSdlOf<96, 72>;
+using SpanFillFarVsSdl = SpanFillVsSdlOf<400, 400>;
 
 TEST_F(SpanFillVsSdl, PolygonsOfEveryKindGiveSdlsPixels) {
     // Kinds: convex polygons round a centre (discs, particles, slivers), free triangles, axis-aligned
@@ -218,6 +230,39 @@ TEST_F(SpanFillVsSdl, FillAllIgnoresTheClipAsSdlsClearDoes) {
     SDL_RenderClear(sdl);
     app::FillAll(target, Color32(12, 34, 56, 200));
     EXPECT_EQ(FirstDifference(), "");
+}
+
+// SDL works a triangle out in 32-bit integers and is exact while its area and its edge values over
+// the picture fit them: here to a corner some 300,000 pixels away. Up to there its pixels are the
+// ones to give, however far the corner; polygons with a far corner are filled triangle by triangle.
+TEST_F(SpanFillFarVsSdl, ShapesWithAFarCornerGiveSdlsPixelsWhereSdlIsExact) {
+    std::vector<std::vector<Vector2>> shapes = {{{322.944f, 345.521f}, {126.098f, 94.107f}, {344.840f, 17934.680f}}};
+    auto farCorner = [&](float lo, float hi) {
+        const float d = Uniform(lo, hi), a = Uniform(0, 6.2831853f);
+        return Vector2(200 + d * std::cos(a), 200 + d * std::sin(a));
+    };
+    auto near = [&] { return Vector2(Coord(-20, kW + 20), Coord(-20, kH + 20)); };
+    for (int i = 0; i < 100; ++i) shapes.push_back({near(), near(), farCorner(16001, 20000)});
+    for (int i = 0; i < 150; ++i) shapes.push_back({near(), near(), farCorner(16000, 300000)});
+    for (int i = 0; i < 50; ++i) {
+        std::vector<Vector2> quad = {near(), near(), near(), near()};
+        quad[static_cast<std::size_t>(Int(0, 3))] = farCorner(16000, 300000);
+        shapes.push_back(quad);
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        Plain(Color32(10, 20, 30, 255));
+        if (i == 0) {
+            SDL_RenderSetClipRect(sdl, nullptr);
+            target.ClearClip();
+        } else {
+            Clip();
+        }
+        const Color32 c = i == 0 ? Color32(200, 100, 50, 255) : AnyColour();
+        SdlPolygon(shapes[i], c);
+        app::FillFanPolygon(target, shapes[i], c);
+        const std::string diff = FirstDifference();
+        ASSERT_EQ(diff, "") << "shape " << i << ": " << Describe(shapes[i], c);
+    }
 }
 
 TEST(SpanFill, FarAndBrokenCornersAreClippedNotOverflowed) {

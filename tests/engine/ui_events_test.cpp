@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,50 @@ TEST_F(UiEventsTest, ClicksBoundInContentCallRegisteredMethodsAndSetActive) {
     Release(kCentre);
     EXPECT_EQ(copy->GetComponent<BoundTarget>()->fights, 1);
     EXPECT_EQ(root->GetComponent<BoundTarget>()->fights, 1);
+}
+
+// A component made before the hit tests looked at an object and attached after counts at once, as
+// one made by AddComponent does: the image takes hits, the group stops them.
+struct LateComponentCase {
+    const char* name;
+    bool withImage;  // the object already draws an image
+    std::unique_ptr<Component> (*make)();
+    std::size_t hits;
+};
+const LateComponentCase kLateComponents[] = {
+    {"image", false, [] { return std::unique_ptr<Component>(new Image()); }, 1},
+    {"label", false,
+     [] {
+         auto label = std::make_unique<TextLabel>();
+         label->text = "Go";
+         return std::unique_ptr<Component>(std::move(label));
+     },
+     1},
+    {"group_not_blocking", true,
+     [] {
+         auto group = std::make_unique<CanvasGroup>();
+         group->blocksRaycasts = false;
+         return std::unique_ptr<Component>(std::move(group));
+     },
+     0},
+};
+
+TEST_F(UiEventsTest, AComponentMadeEarlierAndAttachedLaterTakesPartInHits) {
+    for (const auto& c : kLateComponents) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        RegisterEngineTypes();
+        Canvas* canvas = MakeCanvas();
+        GameObject* button = c.withImage ? MakeButton(canvas->transform(), "Button", {0, 0}, {200, 200})->gameObject()
+                                         : MakeRect(canvas->transform(), "Button", {0, 0}, {200, 200})->gameObject();
+        if (!c.withImage) button->AddComponent<Button>();
+        std::unique_ptr<Component> late = c.make();
+        Step();
+        EXPECT_EQ(UIRaycastAll(kCentre).size(), c.withImage ? 1u : 0u);
+        button->AddComponent(std::move(late));
+        Step();
+        EXPECT_EQ(UIRaycastAll(kCentre).size(), c.hits);
+    }
 }
 
 }  // namespace

@@ -315,6 +315,87 @@ TEST_F(UiHiddenLayoutTest, AMovedPanelCarriesItsHiddenPartsAlong) {
     EXPECT_EQ(button->position(), Vector3(20, 980, 0));
 }
 
+// A rect moved into a part hidden one or more levels down follows its new parent there at once (the
+// frame's pass goes through hidden parts after a move), and is in step in the frame it is shown.
+struct HiddenMoveCase {
+    const char* name;
+    bool hideBox;     // the box itself hidden, else the panel above it
+    bool stretched;   // the item takes its size from its parent
+    Vector3 item;     // the item's pivot after the move, screen pixels
+    Vector3 corner;   // a child pinned to the item's top-right corner
+};
+const HiddenMoveCase kHiddenMoves[] = {
+    {"panel_hidden", false, false, {460, 880, 0}, {560, 980, 0}},
+    {"box_hidden", true, false, {460, 880, 0}, {560, 980, 0}},
+    {"panel_hidden_stretched", false, true, {460, 880, 0}, {620, 1040, 0}},
+};
+
+TEST_F(UiHiddenLayoutTest, ARectMovedIntoAHiddenPartFollowsItsNewParent) {
+    for (const auto& c : kHiddenMoves) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        RegisterEngineTypes();
+        Canvas* canvas = MakeCanvas();
+        RectTransform* low = MakeRect(canvas->transform(), "Low", {0, 0}, {400, 300}, {0, 0}, {0, 0}, {0, 0});
+        RectTransform* item = c.stretched ? MakeRect(low, "Item", {20, 20}, {-40, -40}, {0, 0}, {1, 1}, {0, 0})
+                                          : MakeRect(low, "Item", {20, 20}, {100, 100}, {0, 0}, {0, 0}, {0, 0});
+        RectTransform* corner = MakeRect(item, "Corner", {0, 0}, {10, 10}, {1, 1}, {1, 1}, {1, 1});
+        RectTransform* panel = MakeRect(canvas->transform(), "Panel", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+        RectTransform* box = MakeRect(panel, "Box", {0, 0}, {200, 200});
+        GameObject* hidden = c.hideBox ? box->gameObject() : panel->gameObject();
+        Step();
+        hidden->SetActive(false);
+        Step();
+        ASSERT_EQ(item->position(), Vector3(20, 20, 0));
+
+        item->SetParent(box, false);
+        Step(2);
+        EXPECT_EQ(item->position(), c.item);
+        EXPECT_EQ(corner->position(), c.corner);
+        hidden->SetActive(true);
+        EXPECT_EQ(item->position(), c.item);
+        EXPECT_EQ(corner->position(), c.corner);
+        Step();
+        EXPECT_EQ(corner->position(), c.corner);
+    }
+}
+
+// SetParent keeping the world position keeps where the rect is shown now: also when the new parent
+// sits where the old one did (so localPosition comes out unchanged), and when the layout changed
+// earlier in the same frame.
+struct KeptWorldCase {
+    const char* name;
+    void (*before)(RectTransform* oldParent);  // straight before the move
+    Vector3 position;
+    Vector2 anchored;  // in the new parent
+};
+const KeptWorldCase kKeptWorld[] = {
+    {"parents_at_one_place", [](RectTransform*) {}, {500, 920, 0}, {60, 60}},
+    {"screen_resized_in_the_frame", [](RectTransform*) { Screen::SetSize(540, 960); }, {250, 460, 0}, {60, 60}},
+    {"old_parent_resized_in_the_frame", [](RectTransform* old) { old->setSizeDelta({300, 300}); }, {400, 820, 0},
+     {-40, -40}},
+};
+
+TEST_F(UiHiddenLayoutTest, AMoveKeepingTheWorldPositionKeepsWhereTheRectIsShown) {
+    for (const auto& c : kKeptWorld) {
+        SCOPED_TRACE(c.name);
+        World::Reset();
+        RegisterEngineTypes();
+        Screen::SetSize(1080, 1920);
+        Canvas* canvas = MakeCanvas();
+        RectTransform* small = MakeRect(canvas->transform(), "Small", {0, 0}, {100, 100});
+        RectTransform* large = MakeRect(canvas->transform(), "Large", {0, 0}, {200, 200});
+        RectTransform* item = MakeRect(small, "Item", {10, 10}, {20, 20}, {0, 0}, {0, 0}, {0, 0});
+        Step();
+        ASSERT_EQ(item->position(), Vector3(500, 920, 0));
+        c.before(small);
+        item->SetParent(large, true);
+        Step();
+        EXPECT_EQ(item->position(), c.position);
+        EXPECT_EQ(item->anchoredPosition(), c.anchored);
+    }
+}
+
 // Under an object without a rect, anchors refer to that object's origin.
 TEST_F(UiHiddenLayoutTest, ARectMovedUnderAPlainTransformIsPlacedFromItsOrigin) {
     Canvas* canvas = MakeCanvas();
