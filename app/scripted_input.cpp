@@ -1,5 +1,7 @@
 #include "app/scripted_input.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -18,7 +20,9 @@ std::function<void()>& Observer() {
 }
 }  // namespace
 
-void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+std::function<void()> SetFrameObserver(std::function<void()> observer) {
+    return std::exchange(Observer(), std::move(observer));
+}
 
 void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -44,7 +44,7 @@ public:
     static constexpr float kSumupDelay = 2.0f;
     static constexpr float kCameraMoveTime = 2.0f;
     static engine::Vector3 PreparingCameraPosition() { return {0, 16, -20}; }
-    static engine::Vector3 FightCameraPosition() { return {0, 16, -16}; }
+    static engine::Vector3 FightCameraPosition() { return {0, 20, -20}; }
 
     void Awake() override;
     void Start() override;

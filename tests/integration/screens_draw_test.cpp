@@ -43,8 +43,8 @@ using testing_support::OfColour;
 
 constexpr int kW = 540, kH = 960;
 
-// The commands of `with` that `without` lacks, each counted as often as it is missing.
-std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<Command>& without) {
+// The places in `with` of the commands that `without` lacks, each counted as often as it is missing.
+std::vector<std::size_t> MissingAt(const std::vector<Command>& with, const std::vector<Command>& without) {
     auto key = [](const Command& c) {
         std::vector<float> k = {static_cast<float>(c.kind), c.color.r, c.color.g, c.color.b, c.color.a, c.size};
         for (const Vector2& p : c.points) k.insert(k.end(), {p.x, p.y});
@@ -52,12 +52,19 @@ std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<C
     };
     std::map<decltype(key(with.front())), int> left;
     for (const Command& c : without) ++left[key(c)];
-    std::vector<Command> out;
-    for (const Command& c : with) {
-        auto it = left.find(key(c));
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        auto it = left.find(key(with[i]));
         if (it != left.end() && it->second > 0) --it->second;
-        else out.push_back(c);
+        else out.push_back(i);
     }
+    return out;
+}
+
+// The commands of `with` that `without` lacks, each counted as often as it is missing.
+std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<Command>& without) {
+    std::vector<Command> out;
+    for (std::size_t i : MissingAt(with, without)) out.push_back(with[i]);
     return out;
 }
 
@@ -157,6 +164,40 @@ TEST_F(ShippedScreens, FightersShowThinHealthBarsThatLeaveThemInSight) {
         const Color fill = f->type == ENEMY ? f->charInfo->enemyMain.fill
                                                       : f->charInfo->playerHPBar->hpBar->colors.fill;
         EXPECT_FALSE(OfColour(d.segmented, fill).empty());
+    }
+}
+
+// The map's ground lies under the fighters: none of it is drawn over any part of one, on every
+// theme's map, with heroes on the front corners where the ground comes nearest to the camera.
+TEST_F(ShippedScreens, TheGroundIsDrawnBeforeEveryFighterOfAFight) {
+    for (int level : {0, 2, 5, 9}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        Boot(level, 6, "0,0,0,0,0,0,0,0,0,0,1,0,12,0,1");
+        ui->OnStartFightClick();
+        Advance(2.5);  // the camera has reached the fight
+        ASSERT_EQ(GameParam::gameState, COMBAT);
+        std::vector<MeshRenderer*> ground;
+        for (MeshRenderer* m : ui->map->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
+            if (m->gameObject()->name() == "Ground") ground.push_back(m);
+        ASSERT_EQ(ground.size(), 1u);
+        const std::vector<Command> full = Record();
+        ground[0]->setEnabled(false);
+        const std::vector<std::size_t> groundAt = MissingAt(full, Record());
+        ground[0]->setEnabled(true);
+        ASSERT_FALSE(groundAt.empty());
+        const std::size_t lastGround = *std::max_element(groundAt.begin(), groundAt.end());
+        std::vector<BotController*> fighters;
+        for (const auto& f : BotsManager::Instance()->listPlayer) fighters.push_back(f.get());
+        for (const auto& f : BotsManager::Instance()->listEnemy) fighters.push_back(f.get());
+        ASSERT_GE(fighters.size(), 3u);
+        for (BotController* f : fighters) {
+            std::vector<MeshRenderer*> meshes = f->GetComponentsInChildren<MeshRenderer>(false);
+            for (MeshRenderer* m : meshes) m->setEnabled(false);
+            const std::vector<std::size_t> bodyAt = MissingAt(full, Record());
+            for (MeshRenderer* m : meshes) m->setEnabled(true);
+            ASSERT_FALSE(bodyAt.empty()) << f->gameObject()->name();
+            EXPECT_LT(lastGround, *std::min_element(bodyAt.begin(), bodyAt.end())) << f->gameObject()->name();
+        }
     }
 }
 
