@@ -1,5 +1,7 @@
 #include "app/scripted_input.h"
 
+#include <utility>
+
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -22,7 +24,9 @@ std::function<void()>& Observer() {
 }
 }  // namespace
 
-void SetFrameObserver(std::function<void()> observer) { Observer() = std::move(observer); }
+std::function<void()> SetFrameObserver(std::function<void()> observer) {
+    return std::exchange(Observer(), std::move(observer));
+}
 
 bool ShownWhole(const engine::GameObject* go) {
     if (!Shown(go)) return false;

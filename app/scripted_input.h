@@ -18,8 +18,8 @@ inline constexpr double kScriptFrame = 1.0 / 60.0;
 // Runs `frames` frames of kScriptFrame.
 void StepFrames(int frames = 1);
 // Called after every frame the helpers run (the gallery looks at the screens through it); an
-// empty function for none.
-void SetFrameObserver(std::function<void()> observer);
+// empty function for none. Returns the observer it replaces, so a caller can chain it.
+std::function<void()> SetFrameObserver(std::function<void()> observer);
 
 // On screen: there and active in the hierarchy.
 inline bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }

@@ -423,6 +423,17 @@ J AnimatorJson(bool eventHit, double attackLength, bool ranged) {
 // Level number within its kind, as the hero cards count it.
 std::string FrameSprite(int level) { return "Frames/" + std::to_string(level % 11); }
 
+// The tier badge, in the panel's units: a hexagon small enough that the badges of a full board
+// stand apart row from row, wider for a two-digit tier so its number fits the face, and the stars
+// as a tight row across the hexagon's lower edge.
+constexpr double kBadge = 0.36;
+constexpr double kTwoDigitWidth = 1.45;
+constexpr int kBadgeFont = 4;
+constexpr double kStar = 0.14;
+constexpr double kStarStep = 0.15;
+// The stars sit a little towards the camera, so they are drawn over their own hexagon's edge.
+constexpr double kStarLift = -0.16;
+
 J StarsRow(int level) {
     std::string sprite = "Stars/Yellow";
     int count = level;
@@ -436,25 +447,27 @@ J StarsRow(int level) {
     J stars = J::array();
     for (int i = 0; i < count; ++i) {
         J s = Node("Star" + std::to_string(i + 1), J::array({J{{"type", "SpriteRenderer"}, {"sprite", sprite}, {"sortingOrder", 2}}}));
-        s = At(std::move(s), (i - (count - 1) / 2.0) * 0.3, 0.32, 0);
-        s["scale"] = V3(0.28, 0.28, 1);
+        s = At(std::move(s), (i - (count - 1) / 2.0) * kStarStep, -kBadge / 2, kStarLift);
+        s["scale"] = V3(kStar, kStar, 1);
         stars.push_back(std::move(s));
     }
     return stars;
 }
 
 // The overhead panel: stars, level frame and number before the fight; the two sprite bars and
-// the segmented bar during it.
+// the segmented bar during it. The frame shares the stars' sorting order, so panels are drawn
+// far to near, each whole over the ones behind it.
 J Panel(int level, double height, bool showLevel) {
     J frames = J::array();
     for (int l = 1; l <= 11; ++l) frames.push_back(FrameSprite(l));
     J star = Node("Star", J::array(), StarsRow(level));
     if (showLevel) {
-        J frame = Node("Frame", J::array({J{{"type", "SpriteRenderer"}, {"sprite", FrameSprite(level)}, {"sortingOrder", 1}}}));
-        frame["scale"] = V3(0.5, 0.5, 1);
+        const std::string text = std::to_string(level);
+        J frame = Node("Frame", J::array({J{{"type", "SpriteRenderer"}, {"sprite", FrameSprite(level)}, {"sortingOrder", 2}}}));
+        frame["scale"] = V3(kBadge * (text.size() > 1 ? kTwoDigitWidth : 1.0), kBadge, 1);
         star["children"].push_back(std::move(frame));
-        star["children"].push_back(Node("Level", J::array({J{{"type", "TextMesh"}, {"text", std::to_string(level)}, {"fontSize", 8}, {"color", Col({1, 1, 1})}},
-                                                            J{{"type", "CharInfoAutoText"}, {"fontSize", 8}}})));
+        star["children"].push_back(Node("Level", J::array({J{{"type", "TextMesh"}, {"text", text}, {"fontSize", kBadgeFont}, {"color", Col({1, 1, 1})}},
+                                                            J{{"type", "CharInfoAutoText"}, {"fontSize", kBadgeFont}}})));
     }
     auto bar = [](const std::string& name, const std::string& sprite, Rgb c, int order) {
         return At(Node(name, J::array({J{{"type", "SpriteRenderer"}, {"sprite", sprite}, {"color", Col(c)}, {"sortingOrder", order}}})),

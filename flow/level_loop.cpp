@@ -20,6 +20,14 @@
 using namespace engine;
 
 namespace {
+// What a level places and moves: the main camera's mount when it has one, so that the camera's
+// own screen-fit offset on it (CameraAspect3D) rides along with every move.
+Transform* CameraMount() {
+    Camera* cam = Camera::main();
+    if (!cam) return nullptr;
+    Transform* t = cam->transform();
+    return t->parent() ? t->parent() : t;
+}
 void SetShown(Component* c, bool shown) {
     if (c) c->gameObject()->SetActive(shown);
 }
@@ -135,7 +143,7 @@ void UIController::ApplyTheme(int k) {
 }
 
 void UIController::LoadLevel() {
-    if (Camera* cam = Camera::main()) cam->transform()->setPosition(PreparingCameraPosition());
+    if (Transform* mount = CameraMount()) mount->setPosition(PreparingCameraPosition());
     GameParam::gameState = PREPARING;
     if (GameObject* g = grid.get()) {
         g->SetActive(true);
@@ -187,8 +195,8 @@ Coroutine UIController::StartFight() {
     Signals::Get<::OnStartFightSignal>().Dispatch();
     GameParam::gameState = COMBAT;
     SetShown(grid, false);
-    if (Camera* cam = Camera::main())
-        DOMove(cam->transform(), FightCameraPosition(), kCameraMoveTime).SetEase(Ease::OutSine);
+    if (Transform* mount = CameraMount())
+        DOMove(mount, FightCameraPosition(), kCameraMoveTime).SetEase(Ease::OutSine);
 }
 
 void UIController::OnFinishFightSignal() {

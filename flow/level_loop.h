@@ -44,7 +44,9 @@ public:
     static constexpr float kSumupDelay = 2.0f;
     static constexpr float kCameraMoveTime = 2.0f;
     static engine::Vector3 PreparingCameraPosition() { return {0, 16, -20}; }
-    static engine::Vector3 FightCameraPosition() { return {0, 16, -16}; }
+    // The fight is watched from above the board, not closer: fighters on the corner cells, and a
+    // boss beside them, stay on a 9:16 picture.
+    static engine::Vector3 FightCameraPosition() { return {0, 20, -20}; }
 
     void Awake() override;
     void Start() override;

@@ -277,7 +277,7 @@ TEST_F(LevelLoopTest, TheFightStartsOnlyOnceTheHeldHeroHasReachedItsCell) {
     Step(2);
     EXPECT_EQ(starts, 1);
     Advance(2.1);
-    EXPECT_EQ(Camera::main()->transform()->position(), Vector3(0, 16, -16));
+    EXPECT_EQ(Camera::main()->transform()->position(), Vector3(0, 20, -20));
     Signals::Get<OnStartFightSignal>().RemoveListeners(&starts);
 }
 

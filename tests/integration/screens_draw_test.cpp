@@ -3,6 +3,8 @@
 // shape. Most checks read the recorded draw calls; what one object draws is what disappears from
 // them when it is hidden.
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -27,6 +29,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_drawer.h"
 #include "flow/char_info.h"
+#include "framework/camera_fit.h"
 #include "flow/level_loop.h"
 #include "flow/popups.h"
 #include "flow/sumup_canvas.h"
@@ -47,8 +50,8 @@ using testing_support::OfColour;
 
 constexpr int kW = 540, kH = 960;
 
-// The commands of `with` that `without` lacks, each counted as often as it is missing.
-std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<Command>& without) {
+// The places in `with` of the commands that `without` lacks, each counted as often as it is missing.
+std::vector<std::size_t> MissingAt(const std::vector<Command>& with, const std::vector<Command>& without) {
     auto key = [](const Command& c) {
         std::vector<float> k = {static_cast<float>(c.kind), c.color.r, c.color.g, c.color.b, c.color.a, c.size};
         for (const Vector2& p : c.points) k.insert(k.end(), {p.x, p.y});
@@ -56,12 +59,19 @@ std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<C
     };
     std::map<decltype(key(with.front())), int> left;
     for (const Command& c : without) ++left[key(c)];
-    std::vector<Command> out;
-    for (const Command& c : with) {
-        auto it = left.find(key(c));
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < with.size(); ++i) {
+        auto it = left.find(key(with[i]));
         if (it != left.end() && it->second > 0) --it->second;
-        else out.push_back(c);
+        else out.push_back(i);
     }
+    return out;
+}
+
+// The commands of `with` that `without` lacks, each counted as often as it is missing.
+std::vector<Command> Minus(const std::vector<Command>& with, const std::vector<Command>& without) {
+    std::vector<Command> out;
+    for (std::size_t i : MissingAt(with, without)) out.push_back(with[i]);
     return out;
 }
 
@@ -161,6 +171,160 @@ TEST_F(ShippedScreens, FightersShowThinHealthBarsThatLeaveThemInSight) {
         const Color fill = f->type == ENEMY ? f->charInfo->enemyMain.fill
                                                       : f->charInfo->playerHPBar->hpBar->colors.fill;
         EXPECT_FALSE(OfColour(d.segmented, fill).empty());
+    }
+}
+
+// The map's ground lies under the fighters: none of it is drawn over any part of one, on every
+// theme's map, with heroes on the front corners where the ground comes nearest to the camera.
+TEST_F(ShippedScreens, TheGroundIsDrawnBeforeEveryFighterOfAFight) {
+    for (int level : {0, 2, 5, 9}) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        Boot(level, 6, "0,0,0,0,0,0,0,0,0,0,1,0,12,0,1");
+        ui->OnStartFightClick();
+        Advance(2.5);  // the camera has reached the fight
+        ASSERT_EQ(GameParam::gameState, COMBAT);
+        std::vector<MeshRenderer*> ground;
+        for (MeshRenderer* m : ui->map->gameObject()->GetComponentsInChildren<MeshRenderer>(false))
+            if (m->gameObject()->name() == "Ground") ground.push_back(m);
+        ASSERT_EQ(ground.size(), 1u);
+        const std::vector<Command> full = Record();
+        ground[0]->setEnabled(false);
+        const std::vector<std::size_t> groundAt = MissingAt(full, Record());
+        ground[0]->setEnabled(true);
+        ASSERT_FALSE(groundAt.empty());
+        const std::size_t lastGround = *std::max_element(groundAt.begin(), groundAt.end());
+        std::vector<BotController*> fighters;
+        for (const auto& f : BotsManager::Instance()->listPlayer) fighters.push_back(f.get());
+        for (const auto& f : BotsManager::Instance()->listEnemy) fighters.push_back(f.get());
+        ASSERT_GE(fighters.size(), 3u);
+        for (BotController* f : fighters) {
+            std::vector<MeshRenderer*> meshes = f->GetComponentsInChildren<MeshRenderer>(false);
+            for (MeshRenderer* m : meshes) m->setEnabled(false);
+            const std::vector<std::size_t> bodyAt = MissingAt(full, Record());
+            for (MeshRenderer* m : meshes) m->setEnabled(true);
+            ASSERT_FALSE(bodyAt.empty()) << f->gameObject()->name();
+            EXPECT_LT(lastGround, *std::min_element(bodyAt.begin(), bodyAt.end())) << f->gameObject()->name();
+        }
+    }
+}
+
+// WCAG relative luminance and contrast ratio of two opaque colours.
+float Luminance(Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Whether p lies inside a convex polygon (either winding), `slack` pixels of tolerance.
+bool InsideConvex(const std::vector<Vector2>& poly, Vector2 p, float slack) {
+    float sign = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vector2 a = poly[i], b = poly[(i + 1) % poly.size()];
+        const Vector2 e = b - a;
+        const float len = e.magnitude();
+        if (len < 1e-4f) continue;
+        const float side = (e.x * (p.y - a.y) - e.y * (p.x - a.x)) / len;
+        if (sign == 0) sign = side >= 0 ? 1.0f : -1.0f;
+        if (side * sign < -slack) return false;
+    }
+    return true;
+}
+
+// A full board of every tier, 1 to 11, melee and ranged, at the two portrait shapes: every badge
+// is drawn apart from every other badge and star row, its number wholly inside its hexagon's
+// face, and the number stands out from that face by at least 4.5:1.
+TEST_F(ShippedScreens, AFullBoardOfEveryTierShowsEachBadgeApartAndReadable) {
+    try {
+        app::SdlRenderer::CreateOffscreen(4, 4);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no off-screen SDL renderer: " << e.what();
+    }
+    // Back row tiers 1-5, middle 6-10, front 11, 10, 11, 9, 11 (ranged 1-11, melee 12-22).
+    const std::string board = "1,13,3,15,5,17,7,19,9,21,22,10,11,20,22";
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{540, 1170}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Boot(2, 6, board);
+        Screen::SetSize(w, h);
+        for (Camera* cam : Camera::allCameras())
+            if (auto* fit = cam->GetComponent<CameraAspect3D>()) fit->UpdateAspect();
+        Advance(0.5);  // the level texts have their font size
+        auto record = [&] {
+            RecordingRenderer r(w, h);
+            DrawScene(r);
+            return r.commands();
+        };
+        auto picture = [&] {
+            auto r = app::SdlRenderer::CreateOffscreen(w, h);
+            DrawScene(*r);
+            return r;
+        };
+        struct Badge {
+            std::string who;
+            Box outer, stars;
+            std::vector<Vector2> face;
+        };
+        std::vector<Badge> badges;
+        const std::vector<Command> full = record();
+        const auto drawn = picture();
+        for (const auto& ref : BotsManager::Instance()->listPlayer) {
+            BotController* f = ref.get();
+            CharInfo* info = f->charInfo.get();
+            ASSERT_TRUE(info && info->frame && info->charLevel);
+            Badge b;
+            b.who = f->gameObject()->name() + " tier " + info->charLevel->text;
+            SCOPED_TRACE(b.who);
+            // The hexagon: its outline and, inside it, its face.
+            info->frame->setEnabled(false);
+            const std::vector<Command> hexagon = Minus(full, record());
+            info->frame->setEnabled(true);
+            ASSERT_EQ(hexagon.size(), 2u);
+            b.outer = BoxOf({hexagon[0]});
+            const Command& face = BoxOf({hexagon[1]}).area() < b.outer.area() ? hexagon[1] : hexagon[0];
+            b.face = face.points;
+            // The stars.
+            GameObject* stars = info->star.get();
+            std::vector<SpriteRenderer*> starSprites;
+            for (SpriteRenderer* sr : stars->GetComponentsInChildren<SpriteRenderer>(false))
+                if (sr != info->frame.get()) starSprites.push_back(sr);
+            ASSERT_FALSE(starSprites.empty());
+            for (SpriteRenderer* sr : starSprites) sr->setEnabled(false);
+            b.stars = BoxOf(Minus(full, record()));
+            for (SpriteRenderer* sr : starSprites) sr->setEnabled(true);
+            ASSERT_FALSE(b.stars.empty());
+            // The number, as drawn: the pixels that change without it.
+            TextMesh* label = info->charLevel.get();
+            label->setEnabled(false);
+            const auto without = picture();
+            label->setEnabled(true);
+            int pixels = 0, outside = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (drawn->ReadPixel(x, y) == without->ReadPixel(x, y)) continue;
+                    ++pixels;
+                    if (!InsideConvex(b.face, {x + 0.5f, y + 0.5f}, 0.5f)) ++outside;
+                }
+            EXPECT_GT(pixels, 20) << "the number is drawn";
+            EXPECT_EQ(outside, 0) << "of " << pixels << " pixels of the number";
+            EXPECT_GE(Contrast(label->color, face.color), 4.5f);
+            badges.push_back(std::move(b));
+        }
+        ASSERT_EQ(badges.size(), 15u);
+        for (std::size_t i = 0; i < badges.size(); ++i)
+            for (std::size_t j = 0; j < badges.size(); ++j) {
+                if (i == j) continue;
+                EXPECT_EQ(badges[i].outer.Overlap(badges[j].outer), 0) << badges[i].who << " / " << badges[j].who;
+                EXPECT_EQ(badges[i].stars.Overlap(badges[j].outer), 0) << badges[i].who << " stars / " << badges[j].who;
+                EXPECT_EQ(badges[i].stars.Overlap(badges[j].stars), 0) << badges[i].who << " stars / " << badges[j].who;
+            }
+        const auto shot = std::filesystem::temp_directory_path() /
+                          ("cellbound-full-board-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        auto withInterface = picture();
+        DrawCanvases(*withInterface);
+        EXPECT_TRUE(withInterface->SavePng(shot.string()));
+        std::cout << "the full board: " << shot.string() << "\n";
     }
 }
 
