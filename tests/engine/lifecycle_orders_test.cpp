@@ -156,11 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GameObject* go = GameObject::Create("Doomed");
                       Recorder* a = Add(go, "a");
                       Frame();
+                      Take();
                       Destroy(go);
                       Recorder* late = Add(go, "late");
                       Once(a, "OnDestroy", [late](Recorder&) { Destroy(late); });
                       Frame();
-                      EXPECT_EQ(Of("a", Take()), (Calls{"FixedUpdate", "Update", "OnDisable", "OnDestroy"}));
+                      EXPECT_EQ(Of("a", Take()), kGone);
                   }},
         OrderCase{"ComponentAndItsObjectDestroyedInOneFrame",
                   [] {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Destroy(a);
                       Destroy(go);
                       Frame();
-                      EXPECT_EQ(Of("a", Take()), (Calls{"FixedUpdate", "Update", "OnDisable", "OnDestroy"}));
+                      EXPECT_EQ(Of("a", Take()), kGone);
                   }},
         OrderCase{"StartDeactivatesItsObject",
                   [] {
@@ -199,6 +200,46 @@ INSTANTIATE_TEST_SUITE_P(
                       parent->SetActive(true);
                       Frame();
                       EXPECT_EQ(Of("c", Take()), kLived);
+                  }},
+        OrderCase{"GrandchildMovedOutDuringItsRootsAwake",
+                  [] {
+                      GameObject* root = GameObject::Create("Root");
+                      root->SetActive(false);
+                      GameObject* child = GameObject::Create("Child");
+                      child->transform()->SetParent(root->transform());
+                      GameObject* grandchild = GameObject::Create("Grandchild");
+                      grandchild->transform()->SetParent(child->transform());
+                      Recorder* r = Add(root, "r");
+                      Add(grandchild, "g");
+                      Once(r, "Awake", [grandchild](Recorder&) { grandchild->transform()->SetParent(nullptr); });
+                      root->SetActive(true);
+                      Frame();
+                      EXPECT_EQ(Of("g", Take()), kLived);
+                  }},
+        // While its object goes inactive a behaviour's OnDisable sees it inactive, so what it adds waits.
+        OrderCase{"AddedInOnDisableOfADeactivation",
+                  [] {
+                      GameObject* go = GameObject::Create("Going");
+                      Recorder* a = Add(go, "a");
+                      Once(a, "OnDisable", [](Recorder& self) { Add(self.gameObject(), "late"); });
+                      go->SetActive(false);
+                      EXPECT_EQ(Of("late", Take()), Calls{});
+                      go->SetActive(true);
+                      EXPECT_EQ(Of("late", Take()), (Calls{"Awake", "OnEnable"}));
+                  }},
+        OrderCase{"ChildPutUnderAnInactiveParentBeingDestroyedThenShown",
+                  [] {
+                      GameObject* parent = GameObject::Create("Parent");
+                      parent->SetActive(false);
+                      GameObject* child = GameObject::Create("Child");
+                      Add(child, "c");
+                      Destroy(parent);
+                      child->transform()->SetParent(parent->transform());
+                      Take();
+                      parent->SetActive(true);
+                      EXPECT_EQ(Of("c", Take()), Calls{"OnEnable"});
+                      Frame();
+                      EXPECT_EQ(Of("c", Take()), (Calls{"Start", "FixedUpdate", "Update", "OnDisable", "OnDestroy"}));
                   }},
         OrderCase{"ChildPutUnderAParentBeingDestroyed",
                   [] {
