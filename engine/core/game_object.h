@@ -203,6 +203,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyNotified_ = false;  // its destruction's callbacks have run
 };
 
 class GameObject final : public Object {
@@ -266,6 +267,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
     bool asset_ = false;
+    bool freeing_ = false;  // in the destruction batch being freed
     int scene_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -281,7 +283,9 @@ template <class T>
 T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
 GameObject* InstantiateObject(const GameObject* original, Transform* parent, bool worldPositionStays,
                               const Vector3* position, const Quaternion* rotation);
-// Deferred to the end of the frame (or after `delay` seconds of game time).
+// Deferred to the end of the frame (or after `delay` seconds of game time); an object goes with
+// what is its child then. From the call on, it and its components get no callbacks but OnDisable
+// and OnDestroy, and a component added to it meanwhile none at all.
 void Destroy(Object* object, float delay = 0);
 void DontDestroyOnLoad(Object* object);
 template <class T>

@@ -53,6 +53,7 @@ protected:
 
 private:
     friend class World;
+    friend class GameObject;
     int id_;
     bool destroyRequested_ = false;
     std::shared_ptr<const void> token_;

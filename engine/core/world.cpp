@@ -100,6 +100,8 @@ void World::ReportException(const char* what, const Component* c, const std::exc
 }
 
 void World::CallAwakeEnable(Behaviour* b) {
+    // Checked at each call: an earlier callback may have deactivated or destroyed it.
+    if (b->destroyRequested() || !b->gameObject()->activeInHierarchy()) return;
     if (!b->awoken_) {
         b->awoken_ = true;
         World::Guard("Awake", b, [b] { b->Awake(); });
@@ -154,25 +156,55 @@ void DropForgottenBehaviours() {
 }
 }  // namespace
 
-// Activation runs parent first; each behaviour gets Awake (once) then OnEnable.
-void World::Activate(GameObject* go) {
-    if (go->asset_ || go->destroyRequested() || !go->activeInHierarchy()) return;
-    for (std::size_t i = 0; i < go->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) CallAwakeEnable(b);
-    auto children = go->transform_->children_;
-    for (Transform* c : children)
-        if (c->gameObject()->activeSelf_) Activate(c->gameObject());
+namespace {
+// Bumped whenever objects are freed, so a walk can tell whether its list may hold freed ones.
+std::uint64_t freeEpoch = 0;
+
+struct SubtreeEntry {
+    GameObject* go;
+    int id;
+};
+void CollectSubtree(GameObject* go, std::vector<SubtreeEntry>& out) {
+    out.push_back({go, go->GetInstanceID()});
+    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
 }
 
-void World::Deactivate(GameObject* go) {
-    for (std::size_t i = 0; i < go->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
-            CallDisable(b);
-            b->StopAllCoroutines();
-        }
-    auto children = go->transform_->children_;
-    for (Transform* c : children)
-        if (c->gameObject()->activeSelf_) Deactivate(c->gameObject());
+// Visits the subtree as it was when its activity changed, each parent before its children. The
+// walk follows this list, not the live tree: a part moved away by a callback is still owed its
+// calls if its activity stays changed where it went, and one moved in from elsewhere had its own
+// change. A callback may tear down a scene: then each entry is looked up again before use.
+template <class F>
+void ForEachInSubtree(GameObject* root, F&& f) {
+    std::vector<SubtreeEntry> list;
+    CollectSubtree(root, list);
+    const std::uint64_t epoch = freeEpoch;
+    for (const SubtreeEntry& e : list) {
+        if (freeEpoch != epoch && FindObjectById(e.id) != e.go) continue;
+        f(e.go);
+    }
+}
+}  // namespace
+
+// Each behaviour gets Awake (once) then OnEnable, if still active at its turn. A doomed object's
+// behaviours get nothing, but a child put under it after the request still does.
+void World::Activate(GameObject* root) {
+    if (root->asset_ || !root->activeInHierarchy()) return;
+    ForEachInSubtree(root, [](GameObject* go) {
+        for (std::size_t i = 0; i < go->components_.size() && go->activeInHierarchy(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) CallAwakeEnable(b);
+    });
+}
+
+// The flags already read inactive, so no callback can wake a part of the going subtree; each part
+// is disabled at its turn unless a callback has activated it again meanwhile.
+void World::Deactivate(GameObject* root) {
+    ForEachInSubtree(root, [](GameObject* go) {
+        for (std::size_t i = 0; i < go->components_.size() && !go->activeInHierarchy(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+                CallDisable(b);
+                b->StopAllCoroutines();
+            }
+    });
 }
 
 // ---- objects ----
@@ -197,11 +229,15 @@ std::vector<GameObject*> AllSceneObjects() { return World::SceneObjects(); }
 int World::ActiveScene() { return S().activeScene; }
 void World::SetActiveScene(int handle) { S().activeScene = handle; }
 
+void World::MarkDestroyRequested(GameObject* go) {
+    go->destroyRequested_ = true;
+    for (auto& c : go->components_) c->destroyRequested_ = true;
+}
+
 void World::RequestDestroy(Object* o) {
     if (!o || o->destroyRequested_) return;
     if (auto* go = dynamic_cast<GameObject*>(o)) {
-        go->destroyRequested_ = true;
-        for (auto& c : go->components_) c->destroyRequested_ = true;
+        MarkDestroyRequested(go);
         for (Transform* child : go->transform_->children_) RequestDestroy(child->gameObject());
         S().destroyQueue.push_back(go);
     } else if (auto* c = dynamic_cast<Component*>(o)) {
@@ -214,28 +250,41 @@ void World::RequestDestroy(Object* o) {
     }
 }
 
+void World::CallDestroy(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || b->destroyNotified_) return;  // a component and its object may both be queued
+    b->destroyNotified_ = true;
+    CallDisable(b);
+    b->StopAllCoroutines();
+    b->CancelInvoke();
+    if (b->awoken_) World::Guard("OnDestroy", b, [b] { b->OnDestroy(); });
+}
+
+// Batches: what a batch's callbacks ask to destroy forms the next batch, and a batch frees only
+// its own entries, so nothing asked for during the callbacks is freed before its own callbacks.
 void World::ProcessDestroyQueue() {
     auto& s = S();
     while (!s.destroyQueue.empty()) {
         auto queue = std::move(s.destroyQueue);
         s.destroyQueue.clear();
+        // What is a child when the destruction is carried out goes too, also one put there after
+        // the request (every doomed object not yet freed is in this batch already).
+        for (std::size_t i = 0; i < queue.size(); ++i)
+            if (auto* go = dynamic_cast<GameObject*>(queue[i]))
+                for (Transform* child : go->transform_->children_)
+                    if (!child->gameObject()->destroyRequested_) {
+                        MarkDestroyRequested(child->gameObject());
+                        queue.push_back(child->gameObject());
+                    }
         // Callbacks first, for everything in this batch, so OnDestroy may still reach its neighbours.
         for (Object* o : queue) {
-            auto visit = [](Component* c) {
-                if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                    CallDisable(b);
-                    b->StopAllCoroutines();
-                    b->CancelInvoke();
-                    if (b->awoken_) World::Guard("OnDestroy", b, [b] { b->OnDestroy(); });
-                }
-            };
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                for (std::size_t i = 0; i < go->components_.size(); ++i) visit(go->components_[i].get());
+                for (std::size_t i = 0; i < go->components_.size(); ++i) CallDestroy(go->components_[i].get());
             } else {
-                visit(static_cast<Component*>(o));
+                CallDestroy(static_cast<Component*>(o));
             }
         }
-        // Then free: components alone, then objects (children went into the queue with their parent).
+        // Then free: components alone, then objects.
         ForgetDestroyedBehaviours();
         std::vector<GameObject*> objects;
         for (Object* o : queue) {
@@ -244,32 +293,51 @@ void World::ProcessDestroyQueue() {
             } else {
                 auto* c = static_cast<Component*>(o);
                 GameObject* owner = c->gameObject();
-                if (owner->destroyRequested_) continue;  // freed with its object
+                if (owner->destroyRequested_) continue;  // freed with its object, in this batch or a later one
                 UnregisterObjectId(c);
                 std::erase_if(owner->components_, [c](const auto& p) { return p.get() == c; });
                 ++owner->componentsVersion_;
             }
         }
+        if (objects.empty()) continue;
+        for (GameObject* go : objects) go->freeing_ = true;
         for (GameObject* go : objects) {
-            if (go->transform_->parent_ && !go->transform_->parent_->gameObject()->destroyRequested_)
-                go->transform_->Detach();
+            Transform* t = go->transform_;
+            if (t->parent_ && !t->parent_->gameObject()->freeing_) t->Detach();
+            // A child put under it by this batch's callbacks goes in the next batch.
+            for (std::size_t i = t->children_.size(); i-- > 0;)
+                if (Transform* child = t->children_[i]; !child->gameObject()->freeing_) {
+                    RequestDestroy(child->gameObject());
+                    child->Detach();
+                }
         }
-        if (!objects.empty()) {
-            std::erase_if(s.sceneObjects, [](GameObject* g) { return g->destroyRequested_; });
-            for (GameObject* go : objects) {
-                UnregisterObjectId(go);
-                for (auto& c : go->components_) UnregisterObjectId(c.get());
-            }
-            std::erase_if(s.owned, [](const auto& p) { return p->destroyRequested_; });
+        std::erase_if(s.sceneObjects, [](const GameObject* g) { return g->freeing_; });
+        for (GameObject* go : objects) {
+            UnregisterObjectId(go);
+            for (auto& c : go->components_) UnregisterObjectId(c.get());
         }
+        std::erase_if(s.owned, [](const auto& p) { return p->freeing_; });
+        ++freeEpoch;
     }
     DropForgottenBehaviours();
 }
 
+// Until none is left: the callbacks may make new objects in the scene that is going.
+void World::DestroyRootsWhere(const std::function<bool(const GameObject*)>& doomed) {
+    for (;;) {
+        bool any = false;
+        for (GameObject* go : std::vector<GameObject*>(S().sceneObjects))
+            if (!go->transform_->parent_ && !go->destroyRequested_ && doomed(go)) {
+                RequestDestroy(go);
+                any = true;
+            }
+        if (!any && S().destroyQueue.empty()) break;
+        ProcessDestroyQueue();
+    }
+}
+
 void World::DestroyScene(int handle) {
-    for (GameObject* go : S().sceneObjects)
-        if (go->scene_ == handle && !go->transform_->parent_) RequestDestroy(go);
-    ProcessDestroyQueue();
+    DestroyRootsWhere([handle](const GameObject* go) { return go->scene_ == handle; });
 }
 
 void Destroy(Object* object, float delay) {
@@ -382,7 +450,8 @@ void World::FixedUpdatePass() {
             }
             if (!Callable(b)) continue;
             StartIfDue(b);
-            if (b->callbacks_ & kCallFixedUpdate) World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
+            // Its Start may have deactivated, disabled or destroyed it.
+            if ((b->callbacks_ & kCallFixedUpdate) && Callable(b)) World::Guard("FixedUpdate", b, [b] { b->FixedUpdate(); });
         }
     }
     DropStarted();
@@ -447,9 +516,7 @@ void World::ApplicationQuit() {
 
 void World::Reset() {
     auto& s = S();
-    for (GameObject* go : s.sceneObjects)
-        if (!go->transform_->parent_) RequestDestroy(go);
-    ProcessDestroyQueue();
+    DestroyRootsWhere([](const GameObject*) { return true; });
     Resources::UnloadAll();
     Invokes().clear();
     s.delayedDestroys.clear();
@@ -492,19 +559,17 @@ void GameObject::SetActive(bool value) {
     SetActiveSelf(value);
     const bool nowActive = activeInHierarchy();
     if (asset_ || wasActive == nowActive) return;
-    if (nowActive) {
+    if (nowActive)
         World::Activate(this);
-    } else {
-        // Deactivation of the subtree: callbacks as if each part became inactive.
-        SetActiveSelf(true);
+    else
         World::Deactivate(this);
-        SetActiveSelf(false);
-    }
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     ++componentsVersion_;
+    // A part of an object on its way out is on its way out too: never called, freed with it.
+    if (destroyRequested()) c->destroyRequested_ = true;
     Component* raw = c.get();
     if (raw != transform_) RegisterObjectId(raw);
     if (auto* t = dynamic_cast<Transform*>(raw); t && transform_ && t != transform_) {
@@ -516,7 +581,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
         return raw;
     }
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw); b && !asset_) World::RegisterBehaviour(b);
+    if (auto* b = dynamic_cast<Behaviour*>(raw); b && !asset_ && !b->destroyRequested()) World::RegisterBehaviour(b);
     return raw;
 }
 
@@ -625,13 +690,9 @@ bool Behaviour::IsInvoking() const {
 namespace engine {
 void GameObject::ActivationChanged(bool nowActive) {
     if (asset_) return;
-    if (nowActive) {
+    if (nowActive)
         World::Activate(this);
-    } else {
-        const bool self = activeSelf_;
-        SetActiveSelf(true);
+    else
         World::Deactivate(this);
-        SetActiveSelf(self);
-    }
 }
 }  // namespace engine

@@ -82,7 +82,10 @@ private:
     static void DropStarted();
     static void CallAwakeEnable(Behaviour* b);
     static void CallDisable(Behaviour* b);
+    static void CallDestroy(Component* c);
     static void Activate(GameObject* go);
+    static void MarkDestroyRequested(GameObject* go);
+    static void DestroyRootsWhere(const std::function<bool(const GameObject*)>& doomed);
     static void Deactivate(GameObject* go);
 };
 
