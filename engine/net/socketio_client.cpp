@@ -43,6 +43,36 @@ struct SocketIOClient::MainSide {
 
 namespace {
 
+// Reports one write's outcome to the main thread exactly once: written when told so, otherwise
+// not written when dropped (with the connection's write queue, a failed write, or an emit that
+// found its connection gone), so no path can leave an emit unanswered.
+class WriteReport {
+public:
+    WriteReport() = default;
+    // `client` is the client's main-thread side: the outcome is delivered only while it exists.
+    WriteReport(std::weak_ptr<const void> client, SocketIOClient::WriteHandler done)
+        : client_(std::move(client)), done_(std::move(done)) {}
+    WriteReport(WriteReport&& other) noexcept : client_(std::move(other.client_)), done_(std::exchange(other.done_, {})) {}
+    WriteReport& operator=(WriteReport&&) = delete;
+    ~WriteReport() { Report(false); }
+
+    void Report(bool written) {
+        if (!done_) return;
+        MainThread::Post([client = client_, done = std::exchange(done_, {}), written] {
+            if (client.lock()) done(written);
+        });
+    }
+
+private:
+    std::weak_ptr<const void> client_;
+    SocketIOClient::WriteHandler done_;
+};
+
+struct PendingWrite {
+    std::string text;
+    WriteReport report;
+};
+
 struct Connection : std::enable_shared_from_this<Connection> {
     Connection(asio::io_context& io, uint64_t g) : gen(g), resolver(io), ws(io), connectTimer(io), pingTimer(io) {}
     uint64_t gen;
@@ -51,7 +81,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     beast::flat_buffer buffer;
     asio::steady_timer connectTimer;
     asio::steady_timer pingTimer;
-    std::deque<std::string> writes;
+    std::deque<PendingWrite> writes;
     bool writing = false;
     bool eioOpen = false;
     bool sioConnected = false;
@@ -312,16 +342,18 @@ struct SocketIOClient::Impl {
         }
     }
 
-    void Write(const std::shared_ptr<Connection>& c, std::string text) {
-        c->writes.push_back(std::move(text));
+    void Write(const std::shared_ptr<Connection>& c, std::string text, WriteReport report = {}) {
+        c->writes.push_back({std::move(text), std::move(report)});
         if (!c->writing) WriteNext(c);
     }
 
     void WriteNext(const std::shared_ptr<Connection>& c) {
         if (c->writes.empty() || !IsCurrent(c)) return;
         c->writing = true;
-        c->ws.async_write(asio::buffer(c->writes.front()), [this, c](error_code ec, std::size_t) {
+        c->ws.async_write(asio::buffer(c->writes.front().text), [this, c](error_code ec, std::size_t) {
             c->writing = false;
+            // A frame that went out whole counts even when its connection has dropped since.
+            if (!ec) c->writes.front().report.Report(true);
             if (!IsCurrent(c)) return;
             if (ec) return Closed(c, "transport error");
             c->writes.pop_front();
@@ -347,14 +379,14 @@ void SocketIOClient::On(const std::string& event, Handler handler) { main_->hand
 
 void SocketIOClient::OnEvent(const std::string& name, Handler handler) { main_->eventHandlers[name].push_back(std::move(handler)); }
 
-bool SocketIOClient::Emit(const std::string& name, const nlohmann::ordered_json& arg) {
+bool SocketIOClient::Emit(const std::string& name, const nlohmann::ordered_json& arg, WriteHandler done) {
     if (main_->connectedGen == 0) return false;
     std::string text = EncodeEvent(name, arg);
     Impl* impl = impl_.get();
-    asio::post(impl->io, [impl, gen = main_->connectedGen, text = std::move(text)]() mutable {
+    asio::post(impl->io, [impl, gen = main_->connectedGen, text = std::move(text), report = WriteReport(main_, std::move(done))]() mutable {
         auto c = impl->current;
-        if (!impl->IsCurrent(c) || c->gen != gen || !c->sioConnected) return;
-        impl->Write(c, std::move(text));
+        if (!impl->IsCurrent(c) || c->gen != gen || !c->sioConnected) return;  // the report says not written
+        impl->Write(c, std::move(text), std::move(report));
     });
     return true;
 }
