@@ -218,12 +218,14 @@ void NetManager::ReadFile() {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return;
     try {
+        // Not read into memory at all when larger than any queue.
+        MessageQueueFile::CheckSize(std::filesystem::file_size(path));
         queueImportantMessage = ByteArrayToObject(FileToByteArray(path));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         engine::Log::Error("Error read file");
         // Kept aside for inspection, so one bad file does not fail every later session.
         try {
-            engine::Log::Warning("Kept the unreadable message queue as '" + engine::files::KeepAside(path).string() + "'");
+            engine::Log::Warning(std::string("Kept the unreadable message queue (") + e.what() + ") as '" + engine::files::KeepAside(path).string() + "'");
         } catch (const std::filesystem::filesystem_error& e) {
             engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + e.what());
         }
