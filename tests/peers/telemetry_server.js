@@ -10,7 +10,7 @@
 //   frame <packet>    send a Socket.IO packet as written (e.g. 2["sc_x",{...}]) to every client,
 //                     for frames that no encoder would make
 // Options: --ping-interval MS --ping-timeout MS --no-answer (do not answer cs_init_session)
-//   --max-payload BYTES (largest frame taken, default 1000000)
+//   --port N (default: a free one) --max-payload BYTES (largest frame taken, default 1000000)
 //   --close-after-init MS (send the first session a DISCONNECT and close it MS after its
 //   sc_init_session)
 const { Server } = require("socket.io");
@@ -75,4 +75,4 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
 });
 process.stdin.on("end", () => process.exit(0));
 
-httpServer.listen(0, "127.0.0.1", () => say("port " + httpServer.address().port));
+httpServer.listen(opt("--port", 0), "127.0.0.1", () => say("port " + httpServer.address().port));
