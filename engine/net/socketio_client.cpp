@@ -5,6 +5,8 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <array>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -101,6 +103,7 @@ struct SocketIOClient::Impl {
 
     // I/O thread only from here.
     std::shared_ptr<Connection> current;
+    std::vector<std::weak_ptr<Connection>> lingering;  // dropped, still delivering what was written
     asio::steady_timer reconnectTimer{io};
     uint64_t genCounter = 0;
     int attempts = 0;
@@ -118,7 +121,9 @@ struct SocketIOClient::Impl {
         asio::post(io, [this] {
             skipReconnect = true;
             reconnectTimer.cancel();
-            if (current) Drop(current);
+            if (current) Drop(current, false);
+            for (const auto& weak : lingering)
+                if (auto c = weak.lock()) CloseSocket(c);
         });
         work.reset();
         thread.join();
@@ -137,16 +142,42 @@ struct SocketIOClient::Impl {
     bool IsCurrent(const std::shared_ptr<Connection>& c) const { return c && c == current && !c->closed; }
 
     // Stops every operation of the connection; their completions still hold it, so the stream
-    // outlives them.
-    void Drop(const std::shared_ptr<Connection>& c) {
+    // outlives them. Lingering, frames already written whole still reach the server: the send
+    // side is shut after them and the socket is read to its end (or for kLinger) before it is
+    // closed, as closing it with input unread would reset the connection and drop what is still
+    // on the way.
+    static constexpr std::chrono::milliseconds kLinger{2000};
+    void Drop(std::shared_ptr<Connection> c, bool linger = true) {  // a copy: c may be `current`
         c->closed = true;
         c->connectTimer.cancel();
         c->pingTimer.cancel();
         c->resolver.cancel();
-        error_code ec;
-        beast::get_lowest_layer(c->ws).socket().shutdown(tcp::socket::shutdown_both, ec);
-        beast::get_lowest_layer(c->ws).socket().close(ec);
         if (c == current) current.reset();
+        auto& socket = beast::get_lowest_layer(c->ws).socket();
+        if (!linger || !socket.is_open()) return CloseSocket(c);
+        error_code ec;
+        socket.cancel(ec);  // the stream's own read and write end here
+        socket.shutdown(tcp::socket::shutdown_send, ec);
+        std::erase_if(lingering, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
+        lingering.push_back(c);
+        c->connectTimer.expires_after(kLinger);
+        c->connectTimer.async_wait([this, c](error_code) { CloseSocket(c); });
+        DiscardInput(c, std::make_shared<std::array<char, 4096>>());
+    }
+
+    void DiscardInput(const std::shared_ptr<Connection>& c, const std::shared_ptr<std::array<char, 4096>>& scratch) {
+        beast::get_lowest_layer(c->ws).socket().async_read_some(asio::buffer(*scratch), [this, c, scratch](error_code ec, std::size_t) {
+            if (ec) return CloseSocket(c);  // the server's end, the timer's close, or a reset
+            DiscardInput(c, scratch);
+        });
+    }
+
+    static void CloseSocket(const std::shared_ptr<Connection>& c) {
+        c->connectTimer.cancel();
+        error_code ec;
+        auto& socket = beast::get_lowest_layer(c->ws).socket();
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
     }
 
     void OpenConnection() {
@@ -187,7 +218,7 @@ struct SocketIOClient::Impl {
     // A connection that never reached the Engine.IO open.
     void OpenFailed(const std::shared_ptr<Connection>& c, const std::string& why) {
         if (!IsCurrent(c)) return;
-        Drop(c);
+        Drop(c, false);  // nothing was sent that needs to arrive
         Fire("error", why);
         if (reconnecting) {
             reconnecting = false;

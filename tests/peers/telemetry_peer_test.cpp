@@ -364,7 +364,7 @@ namespace {
 // The server closes the first session this many milliseconds after its sc_init_session.
 class QueuedMessagesPeerTest : public TelemetryPeerTest, public ::testing::WithParamInterface<int> {
 protected:
-    static constexpr std::size_t kLarge = 30'000'000;  // long enough to be cut off in the middle
+    static constexpr std::size_t kLarge = 8'000'000;  // long enough to be cut off in the middle
     // Queued: a small message, the large one, another small one.
     using Counts = std::array<std::size_t, 3>;
 
@@ -404,7 +404,7 @@ protected:
 TEST_P(QueuedMessagesPeerTest, EveryQueuedMessageIsReceivedOrStillOnFile) {
     engine::LogCapture log;  // the large message is logged in full
     WriteQueue();
-    StartPeer({"--max-payload", "40000000", "--close-after-init", std::to_string(GetParam())});
+    StartPeer({"--max-payload", "10000000", "--close-after-init", std::to_string(GetParam())});
     UlmNet::NetManager::Instance().Start(peer_->url());
     // A server DISCONNECT: the client stays away, so the file shows what the first session left.
     ASSERT_TRUE(PumpUntil([&] { return peer_->Count("disconnect ") == 1 && !UlmNet::NetManager::Instance().manager->IsOpen(); }, 20s));
@@ -424,30 +424,38 @@ TEST_P(QueuedMessagesPeerTest, EveryQueuedMessageIsReceivedOrStillOnFile) {
 }
 
 // Every emit is answered once: written when its frame went out whole (so surely for each frame
-// the server took), not written when the close came first.
+// the server took), not written when the close came first. The server stops reading, so the
+// socket's buffers fill and the close finds writes still waiting.
 TEST_F(TelemetryPeerTest, EachEmitReportsOnceWhetherItsFrameWasWritten) {
     StartPeer();
     engine::net::SocketIOClient client(peer_->url(), {});
     client.Open();
     ASSERT_TRUE(PumpUntil([&] { return client.IsOpen(); }));
-    constexpr int kEmits = 40;
+    peer_->Stop();
+    constexpr int kEmits = 60;  // 30 MB, more than loopback buffers hold
     std::vector<std::vector<bool>> reports(kEmits);
     for (int i = 0; i < kEmits; ++i)
-        ASSERT_TRUE(client.Emit("cs_report", {{"n", i}, {"pad", std::string(20000, 'p')}}, [&reports, i](bool written) { reports[i].push_back(written); }));
+        ASSERT_TRUE(client.Emit("cs_report", {{"n", i}, {"pad", std::string(500'000, 'p')}}, [&reports, i](bool written) { reports[i].push_back(written); }));
+    PumpUntil([] { return false; }, 300ms);
     client.Close();
     ASSERT_TRUE(PumpUntil([&] { return std::all_of(reports.begin(), reports.end(), [](const auto& r) { return !r.empty(); }); }));
-    PumpUntil([] { return false; }, 300ms);
     int written = 0;
     for (int i = 0; i < kEmits; ++i) {
         ASSERT_EQ(reports[i].size(), 1u) << i;
         written += reports[i][0] ? 1 : 0;
     }
+    // Once the server reads again, every frame written whole arrives, though the client has closed.
+    peer_->Continue();
+    EXPECT_TRUE(PumpUntil([&] { return peer_->Count("frame ") == static_cast<std::size_t>(written); }, 5s))
+        << peer_->Count("frame ") << " frames taken, " << written << " written";
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(peer_->Count("frame "), static_cast<std::size_t>(written));
     for (const auto& line : peer_->Lines("frame ")) {
         const auto at = line.find(R"({"n":)");
         ASSERT_NE(at, std::string::npos) << line;
         EXPECT_TRUE(reports[static_cast<std::size_t>(std::stoi(line.substr(at + 5)))][0]) << line;
     }
-    EXPECT_LT(written, kEmits) << "the close came after every write; nothing was cut off";
+    EXPECT_LT(written, kEmits) << "every write went out before the close";
 }
 
 INSTANTIATE_TEST_SUITE_P(CloseDelays, QueuedMessagesPeerTest, ::testing::Values(0, 1, 5, 20, 50, 100, 200, 400, 800),
