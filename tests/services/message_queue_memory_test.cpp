@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,8 @@ const Crafted kCrafted[] = {
     {"OneMessageInEverySlot", OneMessageInEverySlot},
     {"EmptyStrings", EmptyStrings},
 };
+
+void PrintTo(const Crafted& crafted, std::ostream* out) { *out << crafted.name; }
 
 class CraftedQueueFileTest : public ::testing::TestWithParam<Crafted> {};
 
