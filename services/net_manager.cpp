@@ -1,6 +1,5 @@
 #include "services/net_manager.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/application.h"
@@ -176,16 +175,18 @@ void NetManager::PushQueue() {
     // whole (OnQueuedWritten); whatever a close or a drop cuts off stays for the next session.
     for (const std::shared_ptr<CSMessage>& next : queueImportantMessage) {
         if (!IsOnline()) break;
-        if (std::find(inFlight_.begin(), inFlight_.end(), next) != inFlight_.end()) continue;
-        if (Send(next->GetEvent(), *next, false, [this, next](bool written) { OnQueuedWritten(next, written); })) inFlight_.push_back(next);
+        if (inFlight_.contains(next)) continue;
+        if (Send(next->GetEvent(), *next, false, [this, next](bool written) { OnQueuedWritten(next, written); })) inFlight_.insert(next);
     }
     WriteToFile();
 }
 
 void NetManager::OnQueuedWritten(const std::shared_ptr<CSMessage>& message, bool written) {
-    std::erase(inFlight_, message);
+    inFlight_.erase(message);
     if (!written) return;
-    std::erase(queueImportantMessage, message);
+    // Frames go out in queue order, so the one written is nearly always the first.
+    if (!queueImportantMessage.empty() && queueImportantMessage.front() == message) queueImportantMessage.pop_front();
+    else std::erase(queueImportantMessage, message);
     // One rewrite for all the reports handed over in this frame, not one per message.
     if (*rewriteDue_) return;
     *rewriteDue_ = true;
@@ -226,8 +227,8 @@ void NetManager::ReadFile() {
         // Kept aside for inspection, so one bad file does not fail every later session.
         try {
             engine::Log::Warning(std::string("Kept the unreadable message queue (") + e.what() + ") as '" + engine::files::KeepAside(path).string() + "'");
-        } catch (const std::filesystem::filesystem_error& e) {
-            engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + e.what());
+        } catch (const std::filesystem::filesystem_error& keep) {
+            engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + keep.what());
         }
         throw;
     }

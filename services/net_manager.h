@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ private:
     int failuresInRow_ = 0;
     // Queued messages handed to the client and not yet reported on; they stay queued (and on
     // file) until their frame is reported written.
-    std::vector<std::shared_ptr<CSMessage>> inFlight_;
+    std::set<std::shared_ptr<CSMessage>> inFlight_;
     // Set while a rewrite of the file is posted; shared so the posted work can tell this
     // instance is gone.
     std::shared_ptr<bool> rewriteDue_ = std::make_shared<bool>(false);
