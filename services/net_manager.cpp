@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/application.h"
+#include "engine/core/main_thread.h"
 #include "engine/log/log.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/files.h"
@@ -76,8 +77,10 @@ void NetManager::Start(const std::string& startUri) {
                      {"language", engine::DeviceInfo::systemLanguage()},
                      {"code", std::to_string(AccountManager::Instance().Code())}};
 
-    // A second Start replaces the connection instead of leaving the first one running.
+    // A second Start replaces the connection instead of leaving the first one running. Reports
+    // of the old one never come, so its messages in flight are free to go again.
     manager.reset();
+    inFlight_.clear();
     _isSessionStarted = false;
     failuresInRow_ = 0;
     try {
@@ -131,23 +134,29 @@ void NetManager::OnServerEvent(const ServerMessageType& type, const std::string&
 }
 
 void NetManager::Send(const std::string& eventConst, const CSMessage& message, bool isImportant) {
+    Send(eventConst, message, isImportant, {});
+}
+
+bool NetManager::Send(const std::string& eventConst, const CSMessage& message, bool isImportant,
+                      engine::net::SocketIOClient::WriteHandler done) {
     try {
         const engine::Json body = message.ToJsonObject();
         LogFramed(kSent, message.FullName(), body);
         const bool online = IsOnline();
         if (!online && !message.IsInitSession() && !isImportant) {
             engine::Log::Warning("<color=#0092cc>MorvaneSDK: Not online</color>");
-            return;
+            return false;
         }
         if (!online && isImportant) {
             if (queueImportantMessage.empty()) ReadFile();
             queueImportantMessage.push_back(message.Clone());
             WriteToFile();
-            return;
+            return false;
         }
-        if (manager) manager->Emit(eventConst, body);
+        return manager && manager->Emit(eventConst, body, std::move(done));
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("<color=#0092cc>Send --- Exception: ") + e.what() + kEnd);
+        return false;
     }
 }
 
@@ -159,15 +168,34 @@ void NetManager::StartSession() {
 }
 
 void NetManager::PushQueue() {
-    ReadFile();
-    // A message goes only while the session is online; what cannot go stays queued, so a drop
-    // in the middle loses nothing.
-    while (!queueImportantMessage.empty() && IsOnline()) {
-        std::shared_ptr<CSMessage> next = queueImportantMessage.front();
-        queueImportantMessage.pop_front();
-        Send(next->GetEvent(), *next, false);
+    // The queue held is what the file holds (every change is written); it is read again only
+    // when empty, so messages still in flight keep their identity.
+    if (queueImportantMessage.empty()) ReadFile();
+    // A message leaves the queue, and the file, only when the client reports its frame written
+    // whole (OnQueuedWritten); whatever a close or a drop cuts off stays for the next session.
+    for (const std::shared_ptr<CSMessage>& next : queueImportantMessage) {
+        if (!IsOnline()) break;
+        if (inFlight_.contains(next)) continue;
+        if (Send(next->GetEvent(), *next, false, [this, next](bool written) { OnQueuedWritten(next, written); })) inFlight_.insert(next);
     }
     WriteToFile();
+}
+
+void NetManager::OnQueuedWritten(const std::shared_ptr<CSMessage>& message, bool written) {
+    inFlight_.erase(message);
+    if (!written) return;
+    // Frames go out in queue order, so the one written is nearly always the first.
+    if (!queueImportantMessage.empty() && queueImportantMessage.front() == message) queueImportantMessage.pop_front();
+    else std::erase(queueImportantMessage, message);
+    // One rewrite for all the reports handed over in this frame, not one per message.
+    if (*rewriteDue_) return;
+    *rewriteDue_ = true;
+    engine::MainThread::Post([this, due = std::weak_ptr<bool>(rewriteDue_)] {
+        const auto held = due.lock();
+        if (!held || !*held) return;
+        *held = false;
+        WriteToFile();
+    });
 }
 
 void NetManager::Restart() {
@@ -191,14 +219,16 @@ void NetManager::ReadFile() {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return;
     try {
+        // Not read into memory at all when larger than any queue.
+        MessageQueueFile::CheckSize(std::filesystem::file_size(path));
         queueImportantMessage = ByteArrayToObject(FileToByteArray(path));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         engine::Log::Error("Error read file");
         // Kept aside for inspection, so one bad file does not fail every later session.
         try {
-            engine::Log::Warning("Kept the unreadable message queue as '" + engine::files::KeepAside(path).string() + "'");
-        } catch (const std::filesystem::filesystem_error& e) {
-            engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + e.what());
+            engine::Log::Warning(std::string("Kept the unreadable message queue (") + e.what() + ") as '" + engine::files::KeepAside(path).string() + "'");
+        } catch (const std::filesystem::filesystem_error& keep) {
+            engine::Log::Error(std::string("Cannot keep the unreadable message queue aside: ") + keep.what());
         }
         throw;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,12 +110,21 @@ private:
     void OnReconnectAttempt();
     void OnReconnectFailed();
     void OnServerEvent(const ServerMessageType& type, const std::string& rawArray);
+    // Send's steps; true when the message went to the client, which then reports through `done`.
+    bool Send(const std::string& eventConst, const CSMessage& message, bool isImportant, engine::net::SocketIOClient::WriteHandler done);
+    void OnQueuedWritten(const std::shared_ptr<CSMessage>& message, bool written);
     void SendInitSessionIfOpen();
     // False once the failures in a row pass kLoudFailures.
     bool Loud() const { return failuresInRow_ <= kLoudFailures; }
 
     bool _isSessionStarted = false;
     int failuresInRow_ = 0;
+    // Queued messages handed to the client and not yet reported on; they stay queued (and on
+    // file) until their frame is reported written.
+    std::set<std::shared_ptr<CSMessage>> inFlight_;
+    // Set while a rewrite of the file is posted; shared so the posted work can tell this
+    // instance is gone.
+    std::shared_ptr<bool> rewriteDue_ = std::make_shared<bool>(false);
 };
 
 }  // namespace UlmNet

@@ -5,6 +5,8 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <array>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -43,6 +45,36 @@ struct SocketIOClient::MainSide {
 
 namespace {
 
+// Reports one write's outcome to the main thread exactly once: written when told so, otherwise
+// not written when dropped (with the connection's write queue, a failed write, or an emit that
+// found its connection gone), so no path can leave an emit unanswered.
+class WriteReport {
+public:
+    WriteReport() = default;
+    // `client` is the client's main-thread side: the outcome is delivered only while it exists.
+    WriteReport(std::weak_ptr<const void> client, SocketIOClient::WriteHandler done)
+        : client_(std::move(client)), done_(std::move(done)) {}
+    WriteReport(WriteReport&& other) noexcept : client_(std::move(other.client_)), done_(std::exchange(other.done_, {})) {}
+    WriteReport& operator=(WriteReport&&) = delete;
+    ~WriteReport() { Report(false); }
+
+    void Report(bool written) {
+        if (!done_) return;
+        MainThread::Post([client = client_, done = std::exchange(done_, {}), written] {
+            if (client.lock()) done(written);
+        });
+    }
+
+private:
+    std::weak_ptr<const void> client_;
+    SocketIOClient::WriteHandler done_;
+};
+
+struct PendingWrite {
+    std::string text;
+    WriteReport report;
+};
+
 struct Connection : std::enable_shared_from_this<Connection> {
     Connection(asio::io_context& io, uint64_t g) : gen(g), resolver(io), ws(io), connectTimer(io), pingTimer(io) {}
     uint64_t gen;
@@ -51,7 +83,7 @@ struct Connection : std::enable_shared_from_this<Connection> {
     beast::flat_buffer buffer;
     asio::steady_timer connectTimer;
     asio::steady_timer pingTimer;
-    std::deque<std::string> writes;
+    std::deque<PendingWrite> writes;
     bool writing = false;
     bool eioOpen = false;
     bool sioConnected = false;
@@ -71,6 +103,7 @@ struct SocketIOClient::Impl {
 
     // I/O thread only from here.
     std::shared_ptr<Connection> current;
+    std::vector<std::weak_ptr<Connection>> lingering;  // dropped, still delivering what was written
     asio::steady_timer reconnectTimer{io};
     uint64_t genCounter = 0;
     int attempts = 0;
@@ -88,7 +121,9 @@ struct SocketIOClient::Impl {
         asio::post(io, [this] {
             skipReconnect = true;
             reconnectTimer.cancel();
-            if (current) Drop(current);
+            if (current) Drop(current, false);
+            for (const auto& weak : lingering)
+                if (auto c = weak.lock()) CloseSocket(c);
         });
         work.reset();
         thread.join();
@@ -107,16 +142,42 @@ struct SocketIOClient::Impl {
     bool IsCurrent(const std::shared_ptr<Connection>& c) const { return c && c == current && !c->closed; }
 
     // Stops every operation of the connection; their completions still hold it, so the stream
-    // outlives them.
-    void Drop(const std::shared_ptr<Connection>& c) {
+    // outlives them. Lingering, frames already written whole still reach the server: the send
+    // side is shut after them and the socket is read to its end (or for kLinger) before it is
+    // closed, as closing it with input unread would reset the connection and drop what is still
+    // on the way.
+    static constexpr std::chrono::milliseconds kLinger{2000};
+    void Drop(std::shared_ptr<Connection> c, bool linger = true) {  // a copy: c may be `current`
         c->closed = true;
         c->connectTimer.cancel();
         c->pingTimer.cancel();
         c->resolver.cancel();
-        error_code ec;
-        beast::get_lowest_layer(c->ws).socket().shutdown(tcp::socket::shutdown_both, ec);
-        beast::get_lowest_layer(c->ws).socket().close(ec);
         if (c == current) current.reset();
+        auto& socket = beast::get_lowest_layer(c->ws).socket();
+        if (!linger || !socket.is_open()) return CloseSocket(c);
+        error_code ec;
+        socket.cancel(ec);  // the stream's own read and write end here
+        socket.shutdown(tcp::socket::shutdown_send, ec);
+        std::erase_if(lingering, [](const std::weak_ptr<Connection>& w) { return w.expired(); });
+        lingering.push_back(c);
+        c->connectTimer.expires_after(kLinger);
+        c->connectTimer.async_wait([this, c](error_code) { CloseSocket(c); });
+        DiscardInput(c, std::make_shared<std::array<char, 4096>>());
+    }
+
+    void DiscardInput(const std::shared_ptr<Connection>& c, const std::shared_ptr<std::array<char, 4096>>& scratch) {
+        beast::get_lowest_layer(c->ws).socket().async_read_some(asio::buffer(*scratch), [this, c, scratch](error_code ec, std::size_t) {
+            if (ec) return CloseSocket(c);  // the server's end, the timer's close, or a reset
+            DiscardInput(c, scratch);
+        });
+    }
+
+    static void CloseSocket(const std::shared_ptr<Connection>& c) {
+        c->connectTimer.cancel();
+        error_code ec;
+        auto& socket = beast::get_lowest_layer(c->ws).socket();
+        socket.shutdown(tcp::socket::shutdown_both, ec);
+        socket.close(ec);
     }
 
     void OpenConnection() {
@@ -157,7 +218,7 @@ struct SocketIOClient::Impl {
     // A connection that never reached the Engine.IO open.
     void OpenFailed(const std::shared_ptr<Connection>& c, const std::string& why) {
         if (!IsCurrent(c)) return;
-        Drop(c);
+        Drop(c, false);  // nothing was sent that needs to arrive
         Fire("error", why);
         if (reconnecting) {
             reconnecting = false;
@@ -312,16 +373,18 @@ struct SocketIOClient::Impl {
         }
     }
 
-    void Write(const std::shared_ptr<Connection>& c, std::string text) {
-        c->writes.push_back(std::move(text));
+    void Write(const std::shared_ptr<Connection>& c, std::string text, WriteReport report = {}) {
+        c->writes.push_back({std::move(text), std::move(report)});
         if (!c->writing) WriteNext(c);
     }
 
     void WriteNext(const std::shared_ptr<Connection>& c) {
         if (c->writes.empty() || !IsCurrent(c)) return;
         c->writing = true;
-        c->ws.async_write(asio::buffer(c->writes.front()), [this, c](error_code ec, std::size_t) {
+        c->ws.async_write(asio::buffer(c->writes.front().text), [this, c](error_code ec, std::size_t) {
             c->writing = false;
+            // A frame that went out whole counts even when its connection has dropped since.
+            if (!ec) c->writes.front().report.Report(true);
             if (!IsCurrent(c)) return;
             if (ec) return Closed(c, "transport error");
             c->writes.pop_front();
@@ -347,14 +410,14 @@ void SocketIOClient::On(const std::string& event, Handler handler) { main_->hand
 
 void SocketIOClient::OnEvent(const std::string& name, Handler handler) { main_->eventHandlers[name].push_back(std::move(handler)); }
 
-bool SocketIOClient::Emit(const std::string& name, const nlohmann::ordered_json& arg) {
+bool SocketIOClient::Emit(const std::string& name, const nlohmann::ordered_json& arg, WriteHandler done) {
     if (main_->connectedGen == 0) return false;
     std::string text = EncodeEvent(name, arg);
     Impl* impl = impl_.get();
-    asio::post(impl->io, [impl, gen = main_->connectedGen, text = std::move(text)]() mutable {
+    asio::post(impl->io, [impl, gen = main_->connectedGen, text = std::move(text), report = WriteReport(main_, std::move(done))]() mutable {
         auto c = impl->current;
-        if (!impl->IsCurrent(c) || c->gen != gen || !c->sioConnected) return;
-        impl->Write(c, std::move(text));
+        if (!impl->IsCurrent(c) || c->gen != gen || !c->sioConnected) return;  // the report says not written
+        impl->Write(c, std::move(text), std::move(report));
     });
     return true;
 }

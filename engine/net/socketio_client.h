@@ -41,6 +41,9 @@ struct ClientOptions {
 class SocketIOClient {
 public:
     using Handler = std::function<void(const std::string&)>;
+    // An emit's outcome: true once its whole frame has been written to the socket, false when
+    // it never will be (the connection dropped first, or the write failed).
+    using WriteHandler = std::function<void(bool written)>;
 
     // Throws std::invalid_argument for a bad address or query.
     SocketIOClient(const std::string& url, ClientOptions options);
@@ -52,8 +55,10 @@ public:
     // A server event by name; the handler gets the event's JSON array as text (ack id removed).
     void OnEvent(const std::string& name, Handler handler);
 
-    // Sends [name, arg] when connected; false when dropped for not being connected.
-    bool Emit(const std::string& name, const nlohmann::ordered_json& arg);
+    // Sends [name, arg] when connected; false when dropped for not being connected. When it
+    // returns true, `done` (if given) runs exactly once on the main thread, after the events the
+    // I/O thread saw before the outcome, unless the client is destroyed first.
+    bool Emit(const std::string& name, const nlohmann::ordered_json& arg, WriteHandler done = {});
 
     void Open();
     // Closes the connection and stops reconnecting; Open starts again.

@@ -3,9 +3,9 @@
 #include "engine/core/overloaded.h"
 #include "engine/platform/utf8_check.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
-#include <set>
 #include <stdexcept>
 
 namespace engine::nrbf {
@@ -120,17 +120,17 @@ private:
             case BinaryType::SystemClass: PutString(out_, type.className); break;
             case BinaryType::Class:
                 PutString(out_, type.className);
-                PutInt32(out_, libraries_.at(type.library));
+                PutInt32(out_, libraries_.at(type.library.str()));
                 break;
         }
     }
 
     // Classes with the same name, library and members share one member list in the stream.
-    static std::string ClassKey(const ClassObject& c) {
-        std::string key = c.name + '\0' + c.library + '\0';
-        for (const Member& m : c.members) {
+    static std::string ClassKey(const ClassInfo& c) {
+        std::string key = c.name + '\0' + c.library.str() + '\0';
+        for (const ClassInfo::MemberInfo& m : c.members) {
             key += m.name + '\0' + static_cast<char>(m.type.kind) + static_cast<char>(m.type.primitive) + m.type.className + '\0' +
-                   m.type.library + '\0';
+                   m.type.library.str() + '\0';
         }
         return key;
     }
@@ -149,10 +149,11 @@ private:
                    At(graphId));
     }
 
-    void WriteClass(int32_t id, const ClassObject& c) {
-        if (!c.library.empty()) Library(c.library);
-        for (const Member& m : c.members)
-            if (m.type.kind == BinaryType::Class) Library(m.type.library);
+    void WriteClass(int32_t id, const ClassObject& object) {
+        const ClassInfo& c = object.info();
+        if (!c.library.empty()) Library(c.library.str());
+        for (const ClassInfo::MemberInfo& m : c.members)
+            if (m.type.kind == BinaryType::Class) Library(m.type.library.str());
         const std::string key = ClassKey(c);
         if (const auto it = classes_.find(key); it != classes_.end()) {
             out_.push_back(kClassWithId);
@@ -164,18 +165,18 @@ private:
             PutInt32(out_, id);
             PutString(out_, c.name);
             PutInt32(out_, static_cast<int32_t>(c.members.size()));
-            for (const Member& m : c.members) PutString(out_, m.name);
-            for (const Member& m : c.members) PutTypeKind(m.type);
-            for (const Member& m : c.members) PutTypeExtra(m.type);
-            if (!c.library.empty()) PutInt32(out_, libraries_.at(c.library));
+            for (const ClassInfo::MemberInfo& m : c.members) PutString(out_, m.name);
+            for (const ClassInfo::MemberInfo& m : c.members) PutTypeKind(m.type);
+            for (const ClassInfo::MemberInfo& m : c.members) PutTypeExtra(m.type);
+            if (!c.library.empty()) PutInt32(out_, libraries_.at(c.library.str()));
         }
-        for (const Member& m : c.members) WriteValue(m.type, m.value);
+        for (std::size_t i = 0; i < object.size(); ++i) WriteValue(object[i].type, object[i].value);
     }
 
     void WriteArray(int32_t id, const ArrayObject& a) {
         if (a.length < 0) throw std::invalid_argument("negative array length");
         if (a.item.kind == BinaryType::Primitive) throw std::invalid_argument("arrays of primitives are not carried");
-        if (a.item.kind == BinaryType::Class) Library(a.item.library);
+        if (a.item.kind == BinaryType::Class) Library(a.item.library.str());
         if (a.item.kind == BinaryType::Object) {
             out_.push_back(kArraySingleObject);
             PutInt32(out_, id);
@@ -345,7 +346,7 @@ public:
         Require(graph_.objects.contains(graph_.root));
         for (const auto& [id, object] : graph_.objects) {
             if (const auto* c = std::get_if<ClassObject>(&object))
-                for (const Member& m : c->members) CheckTarget(m.type, m.value);
+                for (std::size_t i = 0; i < c->size(); ++i) CheckTarget((*c)[i].type, (*c)[i].value);
             if (const auto* a = std::get_if<ArrayObject>(&object))
                 for (const auto& item : a->items) CheckTarget(a->item, item.second);
         }
@@ -353,13 +354,6 @@ public:
     }
 
 private:
-    struct ClassInfo {
-        std::string name;
-        std::string library;
-        std::vector<std::string> names;
-        std::vector<TypeInfo> types;
-    };
-
     int32_t Id() {
         const int32_t id = in_.Int32();
         Require(id != 0);
@@ -368,11 +362,11 @@ private:
 
     void ReadLibrary() {
         const int32_t id = Id();
-        std::string name = in_.String();
+        SharedText name(in_.String());
         Require(libraries_.emplace(id, std::move(name)).second);
     }
 
-    const std::string& LibraryName(int32_t id) const {
+    const SharedText& LibraryName(int32_t id) const {
         const auto it = libraries_.find(id);
         Require(it != libraries_.end());
         return it->second;
@@ -414,19 +408,20 @@ private:
             case kSystemClassWithMembersAndTypes:
             case kClassWithMembersAndTypes: {
                 const int32_t id = Id();
-                ClassInfo info;
-                info.name = in_.String();
+                auto info = std::make_shared<ClassInfo>();
+                info->name = in_.String();
                 const int32_t count = in_.Int32();
                 Require(count >= 0 && static_cast<std::size_t>(count) <= in_.remaining());
-                std::set<std::string> seen;
-                for (int32_t i = 0; i < count; ++i) {
-                    info.names.push_back(in_.String());
-                    Require(seen.insert(info.names.back()).second);
-                }
+                // Grown as read, not sized from the count, which the stream has not yet backed.
+                for (int32_t i = 0; i < count; ++i) info->members.push_back({in_.String(), {}});
+                std::vector<std::string_view> names;
+                for (const auto& m : info->members) names.push_back(m.name);
+                std::sort(names.begin(), names.end());
+                Require(std::adjacent_find(names.begin(), names.end()) == names.end());
                 std::vector<BinaryType> kinds;
                 for (int32_t i = 0; i < count; ++i) kinds.push_back(Kind());
-                for (BinaryType kind : kinds) info.types.push_back(Extra(kind));
-                if (record == kClassWithMembersAndTypes) info.library = LibraryName(in_.Int32());
+                for (std::size_t i = 0; i < kinds.size(); ++i) info->members[i].type = Extra(kinds[i]);
+                if (record == kClassWithMembersAndTypes) info->library = LibraryName(in_.Int32());
                 const auto [kept, added] = classes_.emplace(id, std::move(info));
                 Require(added);
                 ReadClassValues(id, kept->second, depth);
@@ -471,10 +466,14 @@ private:
         }
     }
 
-    void ReadClassValues(int32_t id, const ClassInfo& info, int depth) {
-        ClassObject c{info.name, info.library, {}};
-        for (std::size_t i = 0; i < info.names.size(); ++i) c.members.push_back({info.names[i], info.types[i], ReadValue(info.types[i], depth)});
-        Store(id, std::move(c));
+    // Every value takes at least a byte of the stream, so the values are reserved only for a
+    // stream long enough to hold them.
+    void ReadClassValues(int32_t id, const std::shared_ptr<const ClassInfo>& info, int depth) {
+        Require(info->members.size() <= in_.remaining());
+        std::vector<Value> values;
+        values.reserve(info->members.size());
+        for (const ClassInfo::MemberInfo& m : info->members) values.push_back(ReadValue(m.type, depth));
+        Store(id, ClassObject(info, std::move(values)));
     }
 
     Value ReadValue(const TypeInfo& type, int depth) {
@@ -541,16 +540,48 @@ private:
 
     Reader in_;
     Graph graph_;
-    std::map<int32_t, std::string> libraries_;
-    std::map<int32_t, ClassInfo> classes_;  // a node-based map: entries stay put while more are read
+    std::map<int32_t, SharedText> libraries_;
+    std::map<int32_t, std::shared_ptr<const ClassInfo>> classes_;
 };
 
 }  // namespace
 
-const Member* ClassObject::Find(std::string_view member) const {
-    for (const Member& m : members)
-        if (m.name == member) return &m;
-    return nullptr;
+bool CopyBudget::Take(std::size_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+}
+
+const std::string& SharedText::str() const {
+    static const std::string empty;
+    return text_ ? *text_ : empty;
+}
+
+ClassObject::ClassObject(std::string name, SharedText library, const std::vector<Member>& members) {
+    auto info = std::make_shared<ClassInfo>();
+    info->name = std::move(name);
+    info->library = std::move(library);
+    for (const Member& m : members) {
+        info->members.push_back({m.name, m.type});
+        values_.push_back(m.value);
+    }
+    info_ = std::move(info);
+}
+
+ClassObject::ClassObject(std::shared_ptr<const ClassInfo> info, std::vector<Value> values) : info_(std::move(info)), values_(std::move(values)) {
+    if (!info_ || info_->members.size() != values_.size()) throw std::invalid_argument("one value per member of the class");
+}
+
+std::optional<ClassObject::MemberView> ClassObject::Find(std::string_view member) const {
+    for (std::size_t i = 0; i < size(); ++i)
+        if (info_->members[i].name == member) return (*this)[i];
+    return std::nullopt;
+}
+
+std::vector<Member> ClassObject::Members() const {
+    std::vector<Member> out;
+    for (std::size_t i = 0; i < size(); ++i) out.push_back({info_->members[i].name, info_->members[i].type, values_[i]});
+    return out;
 }
 
 Ref GraphBuilder::Add(Object object) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,18 +48,33 @@ enum class BinaryType : uint8_t { Primitive = 0, String = 1, Object = 2, SystemC
 // PrimitiveTypeEnumeration, the primitives carried here.
 enum class PrimitiveType : uint8_t { Boolean = 1, Int32 = 8, Int64 = 9 };
 
+// Text that every type and class naming it shares, such as a library's name: the stream gives
+// it once and may name it from any number of records.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    SharedText(const char* text) : SharedText(std::string(text)) {}
+    const std::string& str() const;
+    bool empty() const { return str().empty(); }
+    bool operator==(const SharedText& other) const { return str() == other.str(); }
+
+private:
+    std::shared_ptr<const std::string> text_;
+};
+
 // A declared type. A system class belongs to the core library; a class names its library.
 struct TypeInfo {
     BinaryType kind = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Int32;  // kind Primitive
     std::string className;                            // kinds SystemClass and Class
-    std::string library;                              // kind Class: the library's name
+    SharedText library;                               // kind Class: the library's name
     bool operator==(const TypeInfo&) const = default;
 
     static TypeInfo Of(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
     static TypeInfo String() { return {BinaryType::String, PrimitiveType::Int32, {}, {}}; }
     static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}}; }
-    static TypeInfo Class(std::string name, std::string library) {
+    static TypeInfo Class(std::string name, SharedText library) {
         return {BinaryType::Class, PrimitiveType::Int32, std::move(name), std::move(library)};
     }
 };
@@ -81,12 +97,48 @@ struct Member {
     bool operator==(const Member&) const = default;
 };
 
-struct ClassObject {
+// What a class record declares: its name, library (empty for a system class) and members.
+struct ClassInfo {
+    struct MemberInfo {
+        std::string name;
+        TypeInfo type;
+        bool operator==(const MemberInfo&) const = default;
+    };
     std::string name;
-    std::string library;  // empty for a system class
-    std::vector<Member> members;
-    bool operator==(const ClassObject&) const = default;
-    const Member* Find(std::string_view member) const;
+    SharedText library;
+    std::vector<MemberInfo> members;
+    bool operator==(const ClassInfo&) const = default;
+};
+
+// An object of a class: the class's declaration, shared by all the objects the stream gives by
+// id (ClassWithId) so none copies it, and one value per member in the declaration's order.
+class ClassObject {
+public:
+    // A class of its own.
+    ClassObject(std::string name, SharedText library, const std::vector<Member>& members);
+    // Throws std::invalid_argument unless there is one value per member.
+    ClassObject(std::shared_ptr<const ClassInfo> info, std::vector<Value> values);
+
+    struct MemberView {
+        const std::string& name;
+        const TypeInfo& type;
+        const Value& value;
+    };
+
+    const ClassInfo& info() const { return *info_; }
+    const std::shared_ptr<const ClassInfo>& sharedInfo() const { return info_; }
+    const std::string& name() const { return info_->name; }
+    const std::string& library() const { return info_->library.str(); }
+    std::size_t size() const { return values_.size(); }
+    MemberView operator[](std::size_t i) const { return {info_->members[i].name, info_->members[i].type, values_[i]}; }
+    std::optional<MemberView> Find(std::string_view member) const;
+    // The members as copies, to build a changed object from.
+    std::vector<Member> Members() const;
+    bool operator==(const ClassObject& other) const { return (info_ == other.info_ || *info_ == *other.info_) && values_ == other.values_; }
+
+private:
+    std::shared_ptr<const ClassInfo> info_;
+    std::vector<Value> values_;
 };
 
 // A single-dimensional array starting at 0. Only the items that are not null are held, by
@@ -118,6 +170,18 @@ struct Graph {
     }
 };
 
+// Text copied out of a graph, counted. A stream gives a string once and may refer to it from any
+// number of places, so a reader that copies it out at every reference bounds the total.
+class CopyBudget {
+public:
+    explicit CopyBudget(std::size_t bytes) : left_(bytes) {}
+    // Takes `bytes`; false, taking nothing, when fewer are left.
+    bool Take(std::size_t bytes);
+
+private:
+    std::size_t left_;
+};
+
 // Adds objects to a graph under new ids.
 class GraphBuilder {
 public:
@@ -143,7 +207,9 @@ std::vector<uint8_t> Write(const Graph& graph);
 // used twice; every library, class record and object referred to exists; a Boolean is 0 or 1;
 // a string member refers to a string; array items fill exactly the array's length; objects held
 // in place nest at most kMaxDepth deep; strings are valid UTF-8; nothing follows MessageEnd.
-// Anything else gives nullopt; nothing is read outside the span.
+// Anything else gives nullopt; nothing is read outside the span. Every text held is either
+// read from its own bytes of the stream or shared (class declarations, library names), so the
+// graph takes memory in proportion to the stream's size, whatever the stream repeats by id.
 inline constexpr int kMaxDepth = 32;
 std::optional<Graph> Read(std::span<const uint8_t> stream);
 

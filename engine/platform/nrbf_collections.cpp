@@ -36,7 +36,7 @@ std::string QueuePrefix(std::string_view itemClass) {
 const TypeInfo kInt32 = TypeInfo::Of(PrimitiveType::Int32);
 
 std::optional<int32_t> Int32Member(const ClassObject& c, std::string_view name) {
-    const Member* m = c.Find(name);
+    const auto m = c.Find(name);
     const int32_t* value = m && m->type == kInt32 ? std::get_if<int32_t>(&m->value) : nullptr;
     if (!value) return std::nullopt;
     return *value;
@@ -80,22 +80,21 @@ Ref AddQueue(GraphBuilder& graph, std::string_view itemClass, std::string_view i
         if (!std::holds_alternative<Null>(items[static_cast<std::size_t>(i)])) array.items.emplace_back(i, items[static_cast<std::size_t>(i)]);
     const Ref arrayRef = graph.Add(std::move(array));
 
-    ClassObject queue{QueuePrefix(itemClass) + std::string(itemLibrary) + "]]", std::string(kSystemLibrary), {}};
-    queue.members = {
-        {"_array", TypeInfo::Class(std::string(itemClass) + "[]", std::string(itemLibrary)), arrayRef},
-        {"_head", kInt32, int32_t{0}},
-        {"_tail", kInt32, capacity == 0 ? 0 : size % capacity},
-        {"_size", kInt32, size},
-        {"_version", kInt32, size},  // one change per item enqueued
-    };
-    return graph.Add(std::move(queue));
+    return graph.Add(ClassObject(QueuePrefix(itemClass) + std::string(itemLibrary) + "]]", std::string(kSystemLibrary),
+                                 {
+                                     {"_array", TypeInfo::Class(std::string(itemClass) + "[]", std::string(itemLibrary)), arrayRef},
+                                     {"_head", kInt32, int32_t{0}},
+                                     {"_tail", kInt32, capacity == 0 ? 0 : size % capacity},
+                                     {"_size", kInt32, size},
+                                     {"_version", kInt32, size},  // one change per item enqueued
+                                 }));
 }
 
 std::optional<std::vector<Value>> ReadQueue(const Graph& graph, const Value& queue, std::string_view itemClass) {
     const ClassObject* q = graph.Get<ClassObject>(queue);
-    if (!q || !q->name.starts_with(QueuePrefix(itemClass)) || !q->name.ends_with("]]") || q->members.size() != 5) return std::nullopt;
+    if (!q || !q->name().starts_with(QueuePrefix(itemClass)) || !q->name().ends_with("]]") || q->size() != 5) return std::nullopt;
 
-    const Member* arrayMember = q->Find("_array");
+    const auto arrayMember = q->Find("_array");
     const auto head = Int32Member(*q, "_head");
     const auto tail = Int32Member(*q, "_tail");
     const auto size = Int32Member(*q, "_size");
@@ -130,8 +129,7 @@ TypeInfo StringDictionaryType() { return TypeInfo::SystemClass(DictionaryName())
 Ref AddStringDictionary(GraphBuilder& graph, const std::map<std::string, std::string>& entries) {
     if (entries.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) throw std::length_error("dictionary too large");
     const Ref comparer = graph.Add(ClassObject{ComparerName(), {}, {}});
-    ClassObject dictionary{DictionaryName(), {}, {}};
-    dictionary.members = {
+    std::vector<Member> members = {
         {"Version", kInt32, static_cast<int32_t>(entries.size())},  // one change per entry added
         {"Comparer", TypeInfo::SystemClass(ComparerName()), comparer},
         {"HashSize", kInt32, BucketCount(entries.size())},
@@ -143,21 +141,21 @@ Ref AddStringDictionary(GraphBuilder& graph, const std::map<std::string, std::st
             ClassObject pair{PairName(), {}, {{"key", TypeInfo::String(), graph.Add(key)}, {"value", TypeInfo::String(), graph.Add(value)}}};
             pairs.items.emplace_back(index++, graph.AddValueType(std::move(pair)));
         }
-        dictionary.members.push_back({"KeyValuePairs", TypeInfo::SystemClass(PairName() + "[]"), graph.Add(std::move(pairs))});
+        members.push_back({"KeyValuePairs", TypeInfo::SystemClass(PairName() + "[]"), graph.Add(std::move(pairs))});
     }
-    return graph.Add(std::move(dictionary));
+    return graph.Add(ClassObject(DictionaryName(), {}, members));
 }
 
-std::optional<std::map<std::string, std::string>> ReadStringDictionary(const Graph& graph, const Value& dictionary) {
+std::optional<std::map<std::string, std::string>> ReadStringDictionary(const Graph& graph, const Value& dictionary, CopyBudget& budget) {
     const ClassObject* d = graph.Get<ClassObject>(dictionary);
-    if (!d || d->name != DictionaryName() || !d->library.empty()) return std::nullopt;
+    if (!d || d->name() != DictionaryName() || !d->library().empty()) return std::nullopt;
     const auto hashSize = Int32Member(*d, "HashSize");
-    const Member* comparer = d->Find("Comparer");
-    const Member* pairs = d->Find("KeyValuePairs");
+    const auto comparer = d->Find("Comparer");
+    const auto pairs = d->Find("KeyValuePairs");
     if (!Int32Member(*d, "Version") || !hashSize || *hashSize < 0 || !comparer || comparer->type.kind == BinaryType::Primitive)
         return std::nullopt;
     if (!std::holds_alternative<Null>(comparer->value) && !graph.Get<ClassObject>(comparer->value)) return std::nullopt;
-    if (d->members.size() != (pairs ? 4u : 3u)) return std::nullopt;
+    if (d->size() != (pairs ? 4u : 3u)) return std::nullopt;
 
     std::map<std::string, std::string> out;
     if (!pairs) return out;
@@ -166,13 +164,14 @@ std::optional<std::map<std::string, std::string>> ReadStringDictionary(const Gra
         return std::nullopt;
     for (const auto& item : array->items) {
         const ClassObject* pair = graph.Get<ClassObject>(item.second);
-        if (!pair || pair->name != PairName() || pair->members.size() != 2) return std::nullopt;
-        const Member* key = pair->Find("key");
-        const Member* value = pair->Find("value");
+        if (!pair || pair->name() != PairName() || pair->size() != 2) return std::nullopt;
+        const auto key = pair->Find("key");
+        const auto value = pair->Find("value");
         if (!key || !value || key->type != TypeInfo::String() || value->type != TypeInfo::String()) return std::nullopt;
         const std::string* keyText = graph.Get<std::string>(key->value);
         if (!keyText) return std::nullopt;
         const std::string* valueText = graph.Get<std::string>(value->value);
+        if (!budget.Take(keyText->size() + (valueText ? valueText->size() : 0))) return std::nullopt;
         if (!out.emplace(*keyText, valueText ? *valueText : std::string()).second) return std::nullopt;
     }
     return out;

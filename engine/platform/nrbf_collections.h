@@ -33,7 +33,8 @@ Ref AddStringDictionary(GraphBuilder& graph, const std::map<std::string, std::st
 
 // The entries of the dictionary `dictionary` refers to. A null value reads as an empty text.
 // nullopt unless it has the dictionary's members, its pairs are KeyValuePair`2 structures
-// with a key and a value, no key is null and no key comes twice.
-std::optional<std::map<std::string, std::string>> ReadStringDictionary(const Graph& graph, const Value& dictionary);
+// with a key and a value, no key is null and no key comes twice, and the text of the entries
+// fits in what is left of `budget` (many values may refer to one long string).
+std::optional<std::map<std::string, std::string>> ReadStringDictionary(const Graph& graph, const Value& dictionary, CopyBudget& budget);
 
 }  // namespace engine::nrbf

@@ -1,6 +1,7 @@
 #include "engine/platform/nrbf.h"
 
 #include "engine/platform/nrbf_collections.h"
+#include "support/nrbf_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -148,33 +149,7 @@ TEST(NrbfStringRoot, RejectsIllFormedUtf8BothWays) {
 
 namespace nrbf = engine::nrbf;
 
-// A stream assembled record by record, as [MS-NRBF] lays records out.
-struct Stream {
-    Bytes bytes;
-    Stream& Byte(uint8_t b) {
-        bytes.push_back(b);
-        return *this;
-    }
-    Stream& Int32(int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Stream& Int64(int64_t v) {
-        for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Stream& Text(std::string_view text) {
-        auto n = static_cast<uint32_t>(text.size());
-        while (n >= 0x80) {
-            bytes.push_back(static_cast<uint8_t>(n | 0x80));
-            n >>= 7;
-        }
-        bytes.push_back(static_cast<uint8_t>(n));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Stream& Header(int32_t root) { return Byte(0).Int32(root).Int32(-1).Int32(1).Int32(0); }
-};
+using Stream = testing_support::NrbfStream;
 
 constexpr std::string_view kNote = "Game.Note";
 constexpr std::string_view kGame = "Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
@@ -186,6 +161,13 @@ nrbf::ClassObject Note(nrbf::Value text, int32_t count, int64_t stamp, bool done
     return {std::string(kNote),
             std::string(kGame),
             {{"text", nrbf::TypeInfo::String(), text}, {"count", kInt32, count}, {"stamp", kInt64, stamp}, {"done", kBool, done}}};
+}
+
+// c as a class of its own with its members changed by alter.
+void AlterMembers(nrbf::ClassObject& c, const std::function<void(std::vector<nrbf::Member>&)>& alter) {
+    std::vector<nrbf::Member> members = c.Members();
+    alter(members);
+    c = nrbf::ClassObject(c.name(), c.library(), members);
 }
 
 // A queue of two notes, the second with a null text.
@@ -240,7 +222,7 @@ TEST(NrbfGraph, QueueOfClassesIsWrittenInTheSerialisersLayoutAndReadBack) {
     EXPECT_EQ(second->Find("text")->value, nrbf::Value(nrbf::Null{}));
     EXPECT_EQ(second->Find("stamp")->value, nrbf::Value(int64_t{1} << 40));
     EXPECT_EQ(second->Find("done")->value, nrbf::Value(false));
-    EXPECT_EQ(second->library, kGame);
+    EXPECT_EQ(second->library(), kGame);
 }
 
 TEST(NrbfGraph, QueueArrayGrowsAsTheQueueDoes) {
@@ -268,13 +250,13 @@ nrbf::Graph QueueGraph(int32_t length, int32_t head, int32_t tail, int32_t size,
     nrbf::ArrayObject array{nrbf::TypeInfo::Class(std::string(kNote), std::string(kGame)), length, {}};
     for (const auto& [index, count] : counts) array.items.emplace_back(index, g.Add(Note(nrbf::Null{}, count, 0, false)));
     const nrbf::Ref arrayRef = g.Add(std::move(array));
-    nrbf::ClassObject queue{"System.Collections.Generic.Queue`1[[Game.Note, " + std::string(kGame) + "]]", std::string(nrbf::kSystemLibrary), {}};
-    queue.members = {{"_array", nrbf::TypeInfo::Class("Game.Note[]", std::string(kGame)), arrayRef},
-                     {"_head", kInt32, head},
-                     {"_tail", kInt32, tail},
-                     {"_size", kInt32, size},
-                     {"_version", kInt32, 17}};
-    const nrbf::Ref root = g.Add(std::move(queue));
+    const nrbf::Ref root = g.Add(nrbf::ClassObject("System.Collections.Generic.Queue`1[[Game.Note, " + std::string(kGame) + "]]",
+                                                   std::string(nrbf::kSystemLibrary),
+                                                   {{"_array", nrbf::TypeInfo::Class("Game.Note[]", std::string(kGame)), arrayRef},
+                                                    {"_head", kInt32, head},
+                                                    {"_tail", kInt32, tail},
+                                                    {"_size", kInt32, size},
+                                                    {"_version", kInt32, 17}}));
     return std::move(g).Finish(root);
 }
 
@@ -315,10 +297,11 @@ TEST(NrbfGraph, QueueIsReadFromItsHeadAroundTheArray) {
     ASSERT_TRUE(nrbf::ReadQueue(good, nrbf::Ref{good.root}, kNote).has_value());
     EXPECT_FALSE(nrbf::ReadQueue(good, nrbf::Ref{good.root}, "Game.Other").has_value());
     nrbf::Graph extra = good;
-    std::get<nrbf::ClassObject>(extra.objects.at(extra.root)).members.push_back({"_syncRoot", nrbf::TypeInfo{}, nrbf::Null{}});
+    AlterMembers(std::get<nrbf::ClassObject>(extra.objects.at(extra.root)),
+                 [](auto& members) { members.push_back({"_syncRoot", nrbf::TypeInfo{}, nrbf::Null{}}); });
     EXPECT_FALSE(nrbf::ReadQueue(extra, nrbf::Ref{extra.root}, kNote).has_value());
     nrbf::Graph fewer = good;
-    std::get<nrbf::ClassObject>(fewer.objects.at(fewer.root)).members.pop_back();
+    AlterMembers(std::get<nrbf::ClassObject>(fewer.objects.at(fewer.root)), [](auto& members) { members.pop_back(); });
     EXPECT_FALSE(nrbf::ReadQueue(fewer, nrbf::Ref{fewer.root}, kNote).has_value());
 }
 
@@ -334,12 +317,13 @@ TEST(NrbfGraph, StringDictionaryRoundTripsWithItsPairsInPlace) {
         ASSERT_TRUE(graph.has_value()) << entries.size();
         EXPECT_EQ(nrbf::Write(*graph), written);
         const auto* read = graph->Get<nrbf::ClassObject>(nrbf::Ref{graph->root});
-        EXPECT_EQ(nrbf::ReadStringDictionary(*graph, read->Find("detail")->value), entries);
+        nrbf::CopyBudget budget(1 << 10);
+        EXPECT_EQ(nrbf::ReadStringDictionary(*graph, read->Find("detail")->value, budget), entries);
 
         // Pairs are structures: negative ids, held in place in their array.
         for (const auto& [id, object] : graph->objects) {
             const auto* c = std::get_if<nrbf::ClassObject>(&object);
-            if (c && c->name.starts_with("System.Collections.Generic.KeyValuePair`2")) {
+            if (c && c->name().starts_with("System.Collections.Generic.KeyValuePair`2")) {
                 EXPECT_LT(id, 0);
             }
         }
@@ -356,8 +340,10 @@ TEST(NrbfGraph, StringDictionaryRejectsDuplicateAndNullKeys) {
         for (auto& [id, object] : graph.objects)
             if (auto* c = std::get_if<nrbf::ClassObject>(&object); c && id < 0) pairs.push_back(c);
         ASSERT_EQ(pairs.size(), 2u);
-        pairs[0]->members[0].value = nullKey ? nrbf::Value(nrbf::Null{}) : pairs[1]->members[0].value;
-        EXPECT_FALSE(nrbf::ReadStringDictionary(graph, dictionary).has_value()) << nullKey;
+        const nrbf::Value otherKey = (*pairs[1])[0].value;
+        AlterMembers(*pairs[0], [&](auto& members) { members[0].value = nullKey ? nrbf::Value(nrbf::Null{}) : otherKey; });
+        nrbf::CopyBudget budget(1 << 10);
+        EXPECT_FALSE(nrbf::ReadStringDictionary(graph, dictionary, budget).has_value()) << nullKey;
     }
 }
 
@@ -366,7 +352,8 @@ TEST(NrbfGraph, EveryTruncationIsRejectedAndNoFlippedByteCrashes) {
     std::vector<nrbf::Value> items;
     for (int i = 0; i < 6; ++i) {
         nrbf::ClassObject note = Note(i % 2 ? nrbf::Value(nrbf::Null{}) : nrbf::Value(g.Add("note " + std::to_string(i))), i, i * 1000, i % 3 == 0);
-        note.members.push_back({"detail", nrbf::StringDictionaryType(), nrbf::AddStringDictionary(g, {{"k" + std::to_string(i), "v"}})});
+        const nrbf::Ref detail = nrbf::AddStringDictionary(g, {{"k" + std::to_string(i), "v"}});
+        AlterMembers(note, [&](auto& members) { members.push_back({"detail", nrbf::StringDictionaryType(), detail}); });
         items.push_back(g.Add(std::move(note)));
     }
     const nrbf::Ref root = nrbf::AddQueue(g, kNote, kGame, items);
@@ -385,7 +372,10 @@ TEST(NrbfGraph, EveryTruncationIsRejectedAndNoFlippedByteCrashes) {
         if (!queue) return;
         for (const auto& item : *queue)
             if (const auto* note = graph->Get<nrbf::ClassObject>(item))
-                if (const auto* detail = note->Find("detail")) nrbf::ReadStringDictionary(*graph, detail->value);
+                if (const auto detail = note->Find("detail")) {
+                    nrbf::CopyBudget budget(altered.size());
+                    nrbf::ReadStringDictionary(*graph, detail->value, budget);
+                }
     };
     for (std::size_t i = 0; i < full.size(); ++i) {
         for (uint8_t mask : {uint8_t{0xFF}, uint8_t{0x01}, uint8_t{0x80}}) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -357,3 +358,105 @@ TEST_F(TelemetryPeerTest, DesktopRunWithoutAServerRetriesQuietly) {
     EXPECT_EQ(log.Count("ReconnectAttempt"), attempts);
     EXPECT_LE(log.Count("OnError"), static_cast<std::size_t>(UlmNet::NetManager::kLoudFailures));
 }
+
+namespace {
+
+// The server closes the first session this many milliseconds after its sc_init_session.
+class QueuedMessagesPeerTest : public TelemetryPeerTest, public ::testing::WithParamInterface<int> {
+protected:
+    static constexpr std::size_t kLarge = 8'000'000;  // long enough to be cut off in the middle
+    // Queued: a small message, the large one, another small one.
+    using Counts = std::array<std::size_t, 3>;
+
+    static void WriteQueue() {
+        std::deque<std::shared_ptr<UlmNet::CSMessage>> queue;
+        queue.push_back(std::make_shared<UlmNet::CSLoadGameLog>(7, 1));
+        queue.push_back(std::make_shared<UlmNet::CSLevelLog>(3, std::string(kLarge, 'x'), 60, "win", "map"));
+        queue.push_back(std::make_shared<UlmNet::CSLoadGameLog>(8, 1));
+        ASSERT_TRUE(UlmNet::NetManager::ByteArrayToFile(UlmNet::NetManager::QueueFilePath(), *UlmNet::NetManager::ObjectToByteArray(&queue)));
+    }
+    static Counts OnFile() {
+        Counts n{};
+        for (const auto& m : UlmNet::NetManager::ByteArrayToObject(UlmNet::NetManager::FileToByteArray(UlmNet::NetManager::QueueFilePath()))) {
+            const auto body = m->ToJsonObject();
+            if (m->GetEvent() == "cs_level_log") ++n[1];
+            else ++n[body["timeLoadGame"] == 7 ? 0 : 2];
+        }
+        return n;
+    }
+    // Event frames the server's WebSocket took whole.
+    Counts Received() {
+        Counts n{};
+        for (const auto& line : peer_->Lines("frame ")) {
+            if (line.find(R"(["cs_level_log")") != std::string::npos && std::stoul(line.substr(6)) > kLarge) ++n[1];
+            if (line.find(R"(["cs_load_game_log",)") == std::string::npos) continue;
+            if (line.find(R"("timeLoadGame":7,)") != std::string::npos) ++n[0];
+            if (line.find(R"("timeLoadGame":8,)") != std::string::npos) ++n[2];
+        }
+        return n;
+    }
+};
+
+}  // namespace
+
+// A message leaves the file only once its frame has been written whole, and once its report is
+// in it is no longer on file: each message is received or kept, never both, never neither.
+TEST_P(QueuedMessagesPeerTest, EveryQueuedMessageIsReceivedOrStillOnFile) {
+    engine::LogCapture log;  // the large message is logged in full
+    WriteQueue();
+    StartPeer({"--max-payload", "10000000", "--close-after-init", std::to_string(GetParam())});
+    UlmNet::NetManager::Instance().Start(peer_->url());
+    // A server DISCONNECT: the client stays away, so the file shows what the first session left.
+    ASSERT_TRUE(PumpUntil([&] { return peer_->Count("disconnect ") == 1 && !UlmNet::NetManager::Instance().manager->IsOpen(); }, 20s));
+    PumpUntil([] { return false; }, 300ms);  // the reports of the writes cut off, and the rewrite
+    const Counts received = Received(), kept = OnFile();
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(received[i] + kept[i], 1u) << "message " << i << ": received " << received[i] << ", on file " << kept[i];
+    if (HasFailure()) return;
+
+    // The next run sends what the file kept and empties it; nothing arrives twice.
+    UlmNet::NetManager::Destroy();
+    UlmNet::NetManager::Instance().Start(peer_->url());
+    const Counts once{1, 1, 1};
+    ASSERT_TRUE(PumpUntil([&] { return Received() == once && OnFile() == Counts{}; }));
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(Received(), once);
+}
+
+// Every emit is answered once: written when its frame went out whole (so surely for each frame
+// the server took), not written when the close came first. The server stops reading, so the
+// socket's buffers fill and the close finds writes still waiting.
+TEST_F(TelemetryPeerTest, EachEmitReportsOnceWhetherItsFrameWasWritten) {
+    StartPeer();
+    engine::net::SocketIOClient client(peer_->url(), {});
+    client.Open();
+    ASSERT_TRUE(PumpUntil([&] { return client.IsOpen(); }));
+    peer_->Stop();
+    constexpr int kEmits = 60;  // 30 MB, more than loopback buffers hold
+    std::vector<std::vector<bool>> reports(kEmits);
+    for (int i = 0; i < kEmits; ++i)
+        ASSERT_TRUE(client.Emit("cs_report", {{"n", i}, {"pad", std::string(500'000, 'p')}}, [&reports, i](bool written) { reports[i].push_back(written); }));
+    PumpUntil([] { return false; }, 300ms);
+    client.Close();
+    ASSERT_TRUE(PumpUntil([&] { return std::all_of(reports.begin(), reports.end(), [](const auto& r) { return !r.empty(); }); }));
+    int written = 0;
+    for (int i = 0; i < kEmits; ++i) {
+        ASSERT_EQ(reports[i].size(), 1u) << i;
+        written += reports[i][0] ? 1 : 0;
+    }
+    // Once the server reads again, every frame written whole arrives, though the client has closed.
+    peer_->Continue();
+    EXPECT_TRUE(PumpUntil([&] { return peer_->Count("frame ") == static_cast<std::size_t>(written); }, 5s))
+        << peer_->Count("frame ") << " frames taken, " << written << " written";
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(peer_->Count("frame "), static_cast<std::size_t>(written));
+    for (const auto& line : peer_->Lines("frame ")) {
+        const auto at = line.find(R"({"n":)");
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_TRUE(reports[static_cast<std::size_t>(std::stoi(line.substr(at + 5)))][0]) << line;
+    }
+    EXPECT_LT(written, kEmits) << "every write went out before the close";
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseDelays, QueuedMessagesPeerTest, ::testing::Values(0, 1, 5, 20, 50, 100, 200, 400, 800),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });

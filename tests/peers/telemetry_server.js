@@ -1,6 +1,8 @@
 // A telemetry server for the peer tests: listens on 127.0.0.1 on a free port and prints
 // "port N"; then one line per thing it sees ("connection <query JSON>", "event <name> <JSON>",
-// "heartbeat", "disconnect <reason>"). Commands on standard input, one per line:
+// "heartbeat", "disconnect <reason>", and for every event frame the WebSocket took whole, even
+// one that arrives while the server closes, "frame <length> <first 80 characters>"; an event's
+// JSON longer than 64 KiB is given by its length). Commands on standard input, one per line:
 //   drop              close every client's transport (the client should reconnect)
 //   disconnect        send a Socket.IO DISCONNECT to every client
 //   refuse on|off     answer new connections with CONNECT_ERROR
@@ -8,6 +10,9 @@
 //   frame <packet>    send a Socket.IO packet as written (e.g. 2["sc_x",{...}]) to every client,
 //                     for frames that no encoder would make
 // Options: --ping-interval MS --ping-timeout MS --no-answer (do not answer cs_init_session)
+//   --port N (default: a free one) --max-payload BYTES (largest frame taken, default 1000000)
+//   --close-after-init MS (send the first session a DISCONNECT and close it MS after its
+//   sc_init_session)
 const { Server } = require("socket.io");
 const http = require("http");
 const readline = require("readline");
@@ -18,6 +23,8 @@ const opt = (name, fallback) => {
   return i >= 0 ? Number(args[i + 1]) : fallback;
 };
 const answer = !args.includes("--no-answer");
+const closeAfterInit = opt("--close-after-init", -1);
+let closedOne = false;
 let refuse = false;
 let nextCode = 57;
 
@@ -27,6 +34,7 @@ const io = new Server(httpServer, {
   transports: ["websocket"],
   pingInterval: opt("--ping-interval", 25000),
   pingTimeout: opt("--ping-timeout", 20000),
+  maxHttpBufferSize: opt("--max-payload", 1000000),
 });
 const say = (line) => process.stdout.write(line + "\n");
 
@@ -34,11 +42,20 @@ io.use((socket, next) => (refuse ? next(new Error("refused by test")) : next()))
 io.on("connection", (socket) => {
   say("connection " + JSON.stringify(socket.handshake.query));
   socket.conn.on("heartbeat", () => say("heartbeat"));
+  socket.conn.transport.socket.on("message", (data, isBinary) => {
+    const text = isBinary ? "" : data.toString();
+    if (text.startsWith("42")) say("frame " + text.length + " " + text.slice(0, 80));
+  });
   socket.onAny((name, arg) => {
-    say("event " + name + " " + JSON.stringify(arg === undefined ? null : arg));
+    const json = JSON.stringify(arg === undefined ? null : arg);
+    say("event " + name + " " + (json.length > 65536 ? json.length + " bytes" : json));
     if (name === "cs_init_session" && answer) {
       socket.emit("sc_remote_config", { remoteConfigData: { coinUpdateLevelBase: 2 }, mapKeyValue: { coinUpdateLevelBase: 3 } });
       socket.emit("sc_init_session", { status: 0, message: "Success", code: nextCode });
+      if (closeAfterInit >= 0 && !closedOne) {
+        closedOne = true;
+        setTimeout(() => socket.disconnect(true), closeAfterInit);
+      }
     }
   });
   socket.on("disconnect", (reason) => say("disconnect " + reason));
@@ -58,4 +75,4 @@ readline.createInterface({ input: process.stdin }).on("line", (line) => {
 });
 process.stdin.on("end", () => process.exit(0));
 
-httpServer.listen(0, "127.0.0.1", () => say("port " + httpServer.address().port));
+httpServer.listen(opt("--port", 0), "127.0.0.1", () => say("port " + httpServer.address().port));

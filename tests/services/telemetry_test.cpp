@@ -18,6 +18,7 @@
 #include "services/account_manager.h"
 #include "services/analytics_init.h"
 #include "services/log_manager.h"
+#include "services/message_queue_file.h"
 #include "services/messages.h"
 #include "services/net_manager.h"
 #include "services/remote_config.h"
@@ -463,8 +464,8 @@ TEST_F(TelemetryTest, QueueFileIsTheSerialisedQueueOfMessageObjects) {
 
     const auto* queue = graph->Get<nrbf::ClassObject>(nrbf::Ref{graph->root});
     ASSERT_NE(queue, nullptr);
-    EXPECT_EQ(queue->name, "System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]");
-    EXPECT_EQ(queue->library, nrbf::kSystemLibrary);
+    EXPECT_EQ(queue->name(), "System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]");
+    EXPECT_EQ(queue->library(), nrbf::kSystemLibrary);
     EXPECT_EQ(queue->Find("_array")->type, nrbf::TypeInfo::Class("UlmNet.CSMessage[]", std::string(kGameLibrary)));
     const auto items = nrbf::ReadQueue(*graph, nrbf::Ref{graph->root}, "UlmNet.CSMessage");
     ASSERT_TRUE(items.has_value());
@@ -473,20 +474,22 @@ TEST_F(TelemetryTest, QueueFileIsTheSerialisedQueueOfMessageObjects) {
     // Each message is a class record of the game's library: its own fields, then clientTime.
     const auto* load = graph->Get<nrbf::ClassObject>((*items)[0]);
     ASSERT_NE(load, nullptr);
-    EXPECT_EQ(load->name, "UlmNet.CSLoadGameLog");
-    EXPECT_EQ(load->library, kGameLibrary);
-    ASSERT_EQ(load->members.size(), 3u);
-    EXPECT_EQ(load->members[0], (nrbf::Member{"timeLoadGame", kInt64, int64_t{11}}));
-    EXPECT_EQ(load->members[1], (nrbf::Member{"level", kInt32, int32_t{3}}));
-    EXPECT_EQ(load->members[2].name, "clientTime");
-    EXPECT_EQ(load->members[2].type, kInt64);
+    EXPECT_EQ(load->name(), "UlmNet.CSLoadGameLog");
+    EXPECT_EQ(load->library(), kGameLibrary);
+    const auto members = load->Members();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0], (nrbf::Member{"timeLoadGame", kInt64, int64_t{11}}));
+    EXPECT_EQ(members[1], (nrbf::Member{"level", kInt32, int32_t{3}}));
+    EXPECT_EQ(members[2].name, "clientTime");
+    EXPECT_EQ(members[2].type, kInt64);
 
     const auto* resource = graph->Get<nrbf::ClassObject>((*items)[1]);
     ASSERT_NE(resource, nullptr);
-    EXPECT_EQ(resource->members.front().type, nrbf::TypeInfo::String());
+    EXPECT_EQ((*resource)[0].type, nrbf::TypeInfo::String());
     EXPECT_EQ(*graph->Get<std::string>(resource->Find("flowType")->value), "sink");
     EXPECT_EQ(resource->Find("detail")->type, nrbf::StringDictionaryType());
-    EXPECT_EQ(nrbf::ReadStringDictionary(*graph, resource->Find("detail")->value), (std::map<std::string, std::string>{{"where", "shop"}}));
+    nrbf::CopyBudget budget(1 << 10);
+    EXPECT_EQ(nrbf::ReadStringDictionary(*graph, resource->Find("detail")->value, budget), (std::map<std::string, std::string>{{"where", "shop"}}));
 
     // Read back, the messages are of their own classes again, with the same content.
     engine::ResetStatics();
@@ -527,18 +530,20 @@ TEST_F(TelemetryTest, QueueFileOfTheEarlierFormIsReadAndRewrittenInTheNewOne) {
 
 // A message record as another writer of the format may lay it out.
 nrbf::Ref AdLog(nrbf::GraphBuilder& g, const std::string& adId, nrbf::Value adName, int32_t level) {
-    nrbf::ClassObject c{"UlmNet.CSAdLog", std::string(kGameLibrary), {}};
+    std::vector<nrbf::Member> members;
     for (const char* text : {"sessionId", "type", "adSource", "adWhere"})
-        c.members.push_back({text, nrbf::TypeInfo::String(), g.Add(std::string(text) + "!")});
-    c.members.push_back({"adId", nrbf::TypeInfo::String(), g.Add(adId)});
-    c.members.push_back({"adName", nrbf::TypeInfo::String(), adName});
-    c.members.push_back({"level", kInt32, level});
-    c.members.push_back({"clientTime", kInt64, int64_t{1700000000000}});
-    return g.Add(std::move(c));
+        members.push_back({text, nrbf::TypeInfo::String(), g.Add(std::string(text) + "!")});
+    members.push_back({"adId", nrbf::TypeInfo::String(), g.Add(adId)});
+    members.push_back({"adName", nrbf::TypeInfo::String(), adName});
+    members.push_back({"level", kInt32, level});
+    members.push_back({"clientTime", kInt64, int64_t{1700000000000}});
+    return g.Add(nrbf::ClassObject("UlmNet.CSAdLog", std::string(kGameLibrary), members));
 }
 
 // A queue that was dequeued from and wrapped around its array of 4: items in slots 2, 3, 0.
-nrbf::Graph WrappedQueue(const std::function<void(nrbf::ClassObject& last)>& alterLast = {}) {
+// alterLast changes the last message's class name and members.
+using Alter = std::function<void(std::string& name, std::vector<nrbf::Member>& members)>;
+nrbf::Graph WrappedQueue(const Alter& alterLast = {}) {
     nrbf::GraphBuilder g;
     nrbf::ArrayObject array{nrbf::TypeInfo::Class("UlmNet.CSMessage", std::string(kGameLibrary)), 4, {}};
     array.items = {{0, AdLog(g, "third", g.Add(std::string("n3")), 3)},
@@ -546,18 +551,21 @@ nrbf::Graph WrappedQueue(const std::function<void(nrbf::ClassObject& last)>& alt
                    {3, AdLog(g, "second", g.Add(std::string("n2")), 2)}};
     nrbf::Graph graph;
     const nrbf::Ref arrayRef = g.Add(std::move(array));
-    nrbf::ClassObject queue{"System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]",
-                            std::string(nrbf::kSystemLibrary), {}};
-    queue.members = {{"_array", nrbf::TypeInfo::Class("UlmNet.CSMessage[]", std::string(kGameLibrary)), arrayRef},
-                     {"_head", kInt32, int32_t{2}},
-                     {"_tail", kInt32, int32_t{1}},
-                     {"_size", kInt32, int32_t{3}},
-                     {"_version", kInt32, int32_t{9}}};
-    const nrbf::Ref root = g.Add(std::move(queue));
+    const nrbf::Ref root = g.Add(nrbf::ClassObject("System.Collections.Generic.Queue`1[[UlmNet.CSMessage, " + std::string(kGameLibrary) + "]]",
+                                                   std::string(nrbf::kSystemLibrary),
+                                                   {{"_array", nrbf::TypeInfo::Class("UlmNet.CSMessage[]", std::string(kGameLibrary)), arrayRef},
+                                                    {"_head", kInt32, int32_t{2}},
+                                                    {"_tail", kInt32, int32_t{1}},
+                                                    {"_size", kInt32, int32_t{3}},
+                                                    {"_version", kInt32, int32_t{9}}}));
     graph = std::move(g).Finish(root);
     if (alterLast) {
         const auto& items = std::get<nrbf::ArrayObject>(graph.objects.at(arrayRef.id)).items;
-        alterLast(std::get<nrbf::ClassObject>(graph.objects.at(std::get<nrbf::Ref>(items[0].second).id)));
+        auto& last = std::get<nrbf::ClassObject>(graph.objects.at(std::get<nrbf::Ref>(items[0].second).id));
+        std::string name = last.name();
+        std::vector<nrbf::Member> members = last.Members();
+        alterLast(name, members);
+        last = nrbf::ClassObject(name, last.library(), members);
     }
     return graph;
 }
@@ -581,15 +589,15 @@ TEST_F(TelemetryTest, QueueOfTheSerialisersShapeIsReadFromHeadToTail) {
 TEST_F(TelemetryTest, QueueWithMessagesThatDoNotFitTheirClassIsRejected) {
     struct Case {
         const char* what;
-        std::function<void(nrbf::ClassObject&)> alter;
+        Alter alter;
     };
     const std::vector<Case> cases = {
-        {"a class this client does not know", [](nrbf::ClassObject& c) { c.name = "UlmNet.CSSomethingElse"; }},
-        {"a member of another type", [](nrbf::ClassObject& c) { c.members.back().type = kInt32, c.members.back().value = int32_t{1}; }},
-        {"a member the class does not have", [](nrbf::ClassObject& c) { c.members.push_back({"extra", kInt32, int32_t{1}}); }},
+        {"a class this client does not know", [](std::string& name, std::vector<nrbf::Member>&) { name = "UlmNet.CSSomethingElse"; }},
+        {"a member of another type", [](std::string&, std::vector<nrbf::Member>& m) { m.back().type = kInt32, m.back().value = int32_t{1}; }},
+        {"a member the class does not have", [](std::string&, std::vector<nrbf::Member>& m) { m.push_back({"extra", kInt32, int32_t{1}}); }},
         {"a text where a number belongs",
-         [](nrbf::ClassObject& c) {
-             for (auto& m : c.members)
+         [](std::string&, std::vector<nrbf::Member>& members) {
+             for (auto& m : members)
                  if (m.name == "level") m = {"level", nrbf::TypeInfo::String(), nrbf::Null{}};
          }},
     };
@@ -615,6 +623,26 @@ TEST_F(TelemetryTest, EveryUnreadableQueueFileIsKeptUnderItsOwnNumber) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "garbage " + std::to_string(n));
     }
     EXPECT_TRUE(log.Contains("ImportantMessage.corrupt-7"));
+}
+
+// Even a well-formed queue past the size any queue has is not read: it is kept aside with a
+// warning that says why, and the next important message starts a fresh file.
+TEST_F(TelemetryTest, QueueFilePastTheSizeBoundIsKeptAsideUnread) {
+    const fs::path file = dir_ / "ImportantMessage";
+    std::deque<std::shared_ptr<UlmNet::CSMessage>> queue;
+    queue.push_back(std::make_shared<UlmNet::CSLevelLog>(1, std::string(UlmNet::MessageQueueFile::kMaxBytes, 'x'), 2, "win", "map"));
+    ASSERT_TRUE(NetManager::ByteArrayToFile(file, *NetManager::ObjectToByteArray(&queue)));
+    const auto size = fs::file_size(file);
+    engine::LogCapture log;
+    EXPECT_THROW(NetManager::Instance().ReadFile(), std::exception);
+    EXPECT_TRUE(NetManager::Instance().queueImportantMessage.empty());
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(dir_ / "ImportantMessage.corrupt-1"));
+    EXPECT_EQ(fs::file_size(dir_ / "ImportantMessage.corrupt-1"), size);
+    EXPECT_TRUE(log.Contains("Error read file"));
+    EXPECT_TRUE(log.Contains("Kept the unreadable message queue (" + std::to_string(size) + " bytes, more than a stored queue holds"));
+    UlmNet::CSLoadGameLog(1, 1).Send(true);
+    EXPECT_EQ(NetManager::ByteArrayToObject(NetManager::FileToByteArray(file)).size(), 1u);
 }
 
 TEST_F(TelemetryTest, QueueFileIsNeverWrittenThroughAPlantedLink) {
