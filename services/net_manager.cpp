@@ -216,11 +216,13 @@ void NetManager::WriteToFile() {
 
 void NetManager::ReadFile() {
     const auto path = QueueFilePath();
+    if (path.empty()) return;
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return;
+    const std::uintmax_t size = std::filesystem::exists(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    if (ec || size == 0) return;
     try {
         // Not read into memory at all when larger than any queue.
-        MessageQueueFile::CheckSize(std::filesystem::file_size(path));
+        MessageQueueFile::CheckSize(size);
         queueImportantMessage = ByteArrayToObject(FileToByteArray(path));
     } catch (const std::exception& e) {
         engine::Log::Error("Error read file");
